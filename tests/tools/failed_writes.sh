@@ -3,9 +3,9 @@
 # size limit of 0, its signal ignored, makes a write fail as a full disk
 # would) each tool says so and fails, the output made before stays as it was,
 # and no temporary file is left beside it.
-#   failed_writes.sh SOLDB PDBTOOL IMGPACK SOURCE_DIR WORK
+#   failed_writes.sh SOLDB PDBTOOL IMGPACK SOURCE_DIR WORK SONGMAKE SFXSYNTH WINCE_RC SOUNDPLAY
 set -u
-soldb=$1 pdbtool=$2 imgpack=$3 source=$4 work=$5
+soldb=$1 pdbtool=$2 imgpack=$3 source=$4 work=$5 songmake=$6 sfxsynth=$7 rc=$8 soundplay=$9
 rm -rf "$work"
 mkdir -p "$work/extract"
 failures=0
@@ -46,5 +46,22 @@ check soldb_asm "$work/klondike.soldb" "$soldb" asm "$source/data/carrowin/klond
 check pdbtool_build "$work/Sample.pdb" "$pdbtool" build "$source/tools/pdbtool/test/sample.txt" "$work/Sample.pdb"
 check pdbtool_extract "$work/extract" "$pdbtool" extract "$work/Sample.pdb" "$work/extract"
 check imgpack_pln "$work/screen.pln" "$imgpack" pln "$work/screen.pln" --raw "$source/tests/platform/golden/program_screen.png"
+check songmake "$work/title.s3m" "$songmake" "$source/data/sound/songs/title.score" "$work/title.s3m"
+check sfxsynth "$work/chime.wav" "$sfxsynth" "$source/data/sound/effects/4000-chime.sfx" "$work/chime.wav"
+printf 'STRINGTABLE\nBEGIN\n  1 "one"\nEND\n' >"$work/strings.rc"
+mkdir -p "$work/rc"
+check wince_rc "$work/rc" "$rc" "$work/strings.rc" "$work/rc/strings.cpp" "$work/rc/strings.d"
+# The depfile alone failing fails the run too.
+cp "$work/rc/strings.d" "$work/strings.d.before"
+if said=$("$rc" "$work/strings.rc" "$work/rc/strings.cpp" "$work/no-such-folder/strings.d" 2>&1); then
+  echo "wince_rc: reported success with its depfile unwritten"
+  failures=$((failures + 1))
+fi
+[[ "$said" == *"cannot write $work/no-such-folder/strings.d"* ]] || {
+  echo "wince_rc: does not say the depfile could not be written: $said"
+  failures=$((failures + 1))
+}
+check soundplay "$work/capture.wav" "$soundplay" --capture "$work/capture.wav" "$work/chime.wav" 1
+
 [ "$failures" -eq 0 ] && echo "every tool kept its old output"
 exit $((failures != 0))

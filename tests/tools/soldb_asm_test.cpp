@@ -76,6 +76,23 @@ TEST(Assembler, MinimalSet) {
   EXPECT_EQ(SolDisassembleCode(d.expressions[0]), "1");
 }
 
+// The tools' one number syntax: decimal or 0x hexadecimal, a leading zero
+// no sign of octal, a minus sign where negative numbers are allowed.
+TEST(Assembler, NumbersAreDecimalOrHexadecimal) {
+  const struct {
+    const char* text;
+    uint16_t value;
+  } cases[] = {{"0x10", 16}, {"010", 10}, {"-3", 65533}, {"65535", 65535}};
+  for (const auto& c : cases) {
+    std::string text = kMinimal;
+    text.replace(text.find("variant 7"), 9, std::string("variant ") + c.text);
+    SolRuleData d;
+    std::string error;
+    ASSERT_TRUE(SolAssemble(text, d, error)) << c.text << ": " << error;
+    EXPECT_EQ(d.header[kSolVariant], c.value) << c.text;
+  }
+}
+
 TEST(Assembler, RepeatLetAndMacros) {
   const std::string text = std::string(kMinimal) + R"(let N 3
 define TWICE DUP ADD
@@ -120,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Bad{"frobnicate 1\n", "unknown statement 'frobnicate'"},
                     Bad{"card 0 1 1\n", "deal counts do not add up"},
                     Bad{"repeat i 1 2\nflip a {i}\n", "repeat without end"},
-                    Bad{"    stray\n", "line 21: unexpected indented line"}),
+                    Bad{"    stray\n", "line 21: unexpected indented line"},
+                    // Numbers take the tools' one syntax: no plus sign, no trailing text.
+                    Bad{"counter q +5 go\n", "line 21: bad number '+5'"},
+                    Bad{"counter q 5x go\n", "line 21: bad number '5x'"},
+                    Bad{"let N 3\nflip a {N+-1}\n", "line 22: bad substitution {N+-1}"}),
     test_names::ByField<&Bad::message>{});
 
 }  // namespace

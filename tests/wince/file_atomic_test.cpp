@@ -3,6 +3,7 @@
 // old file whole when the write is cut short before the rename, and leaves
 // no temporary file behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -146,6 +147,78 @@ TEST(AtomicWrite, AProgramSeesWhyASaveFailed) {
   EXPECT_FALSE(wince::writeDeviceFileAtomically(nullptr, "x", 1));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_TRUE(fs::is_empty(root));
+}
+
+// What lies at the name a whole file is written to: a regular file is
+// replaced, a symbolic link is followed (and stays a link), anything else is
+// refused with a clear error, left as it was and with no temporary beside it.
+struct Target {
+  const char* name;
+  std::function<void(const fs::path& at)> make;  // makes `at` (and what it leads to)
+  const char* written;  // where the bytes land, relative to the folder; null when refused
+  const char* error;  // a part of the error when refused
+};
+
+const Target kTargets[] = {
+    {"nothing yet", [](const fs::path&) {}, "out.bin", nullptr},
+    {"a regular file", [](const fs::path& at) { writeText(at, "old"); }, "out.bin", nullptr},
+    {"a link to a file",
+     [](const fs::path& at) {
+       writeText(at.parent_path() / "real.bin", "old");
+       fs::create_symlink("real.bin", at);
+     },
+     "real.bin", nullptr},
+    {"a link to a link to a file in another folder",
+     [](const fs::path& at) {
+       writeText(at.parent_path() / "sub" / "real.bin", "old");
+       fs::create_symlink("sub/real.bin", at.parent_path() / "middle");
+       fs::create_symlink("middle", at);
+     },
+     "sub/real.bin", nullptr},
+    {"a link to a file not made yet",
+     [](const fs::path& at) { fs::create_symlink("later.bin", at); }, "later.bin", nullptr},
+    {"a folder", [](const fs::path& at) { fs::create_directories(at); }, nullptr, "out.bin is a folder, not a file"},
+    {"a link to a folder",
+     [](const fs::path& at) {
+       fs::create_directories(at.parent_path() / "folder");
+       fs::create_symlink("folder", at);
+     },
+     nullptr, "out.bin is a folder, not a file"},
+    {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, nullptr,
+     "out.bin is a device, not a file"},
+    {"a pipe", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, nullptr,
+     "out.bin is a pipe, not a file"},
+    {"links in a loop",
+     [](const fs::path& at) {
+       fs::create_symlink("out.bin", at.parent_path() / "back");
+       fs::create_symlink("back", at);
+     },
+     nullptr, "Too many levels of symbolic links"},
+};
+
+TEST(AtomicWrite, ReplacesARegularFileFollowsALinkAndRefusesAnythingElse) {
+  int index = 0;
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.name);
+    const fs::path folder = fs::path(PELLWYN_TEST_TMP) / ("atomic_target_" + std::to_string(index++));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path at = folder / "out.bin";
+    target.make(at);
+    const fs::file_status before = fs::symlink_status(at);
+    std::string error;
+    const bool written = wince::writeFileAtomically(at, "new", 3, &error);
+    EXPECT_EQ(written, target.written != nullptr) << error;
+    // Whatever was there stays what it was: a link stays a link.
+    if (fs::exists(before)) EXPECT_EQ(fs::symlink_status(at).type(), before.type());
+    if (target.written) EXPECT_EQ(fileText(folder / target.written), "new");
+    if (target.error) EXPECT_NE(error.find(target.error), std::string::npos) << error;
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.path().extension() == ".tmp") left.push_back(entry.path());
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+  }
 }
 
 }  // namespace

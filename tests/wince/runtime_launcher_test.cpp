@@ -32,10 +32,12 @@ TEST_F(Launcher, FlagErrorsAndHelp) {
       {{"--zoom", "2x"}, 2},
       {{"--zoom"}, 2},
       {{"--script"}, 2},
+      {{"--headless", "--script", ""}, 2},  // no script named is no script to run without
       {{"--root"}, 2},
       {{"--headless", "--profile", "no-such-device"}, 1},
       {{"--headless", "--script", "no-such-script.txt"}, 1},
       {{"--headless", "--script", "."}, 1},  // a folder
+      {{"--headless", "--script", "/dev/zero"}, 1},  // endless
   };
   bool ran = false;
   programBody() = [&](HINSTANCE) {

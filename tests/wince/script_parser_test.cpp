@@ -97,6 +97,10 @@ TEST(ScriptParser, ReportsTheFirstBadLine) {
       {"char \xc3\n", "line 1: char wants"},
       {"compose\n", "line 1: compose wants"},
       {"suspend now\n", "line 1: suspend takes no arguments"},
+      // Bytes that are no text are shown escaped, never echoed raw.
+      {"fl\x01y\xff\x1b[2J away\n", "line 1: unknown command 'fl\\x01y\\xff\\x1b[2J'"},
+      {"key press \x7f\xc3\n", "line 1: unknown key '\\x7f\\xc3'"},
+      {"answer h\xc3\xa9\n", "line 1: unknown answer 'h\xc3\xa9'"},  // text beyond ASCII stays as it is
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> cmds;
@@ -115,13 +119,22 @@ TEST(ScriptParser, AByteOrderMarkAndTheLongestWaitAreTaken) {
   EXPECT_EQ(cmds[0].line, 1);
 }
 
-TEST(ScriptParser, AMissingFileOrAFolderIsAnError) {
-  std::vector<ScriptCommand> cmds;
-  std::string error;
-  EXPECT_FALSE(wince::detail::loadScript(std::string(PELLWYN_TEST_TMP) + "/no-such-script.txt", &cmds, &error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos);
-  EXPECT_FALSE(wince::detail::loadScript(PELLWYN_TEST_TMP, &cmds, &error));
-  EXPECT_NE(error.find("is a folder, not a file"), std::string::npos) << error;
+TEST(ScriptParser, AFileThatIsNoScriptIsAnError) {
+  struct Case {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {std::string(PELLWYN_TEST_TMP) + "/no-such-script.txt", "cannot read"},
+      {PELLWYN_TEST_TMP, "is a folder, not a file"},
+      {"/dev/zero", "/dev/zero is larger than 16777216 bytes"},  // endless input
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    EXPECT_FALSE(wince::detail::loadScript(c.path, &cmds, &error)) << c.path;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_TRUE(cmds.empty());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "control_gallery.h"
 #include "runtime_test_util.h"
+#include "wince/host/file.h"
 
 namespace {
 
@@ -109,6 +110,54 @@ TEST_F(Scripts, FailedCommandFailsTheRun) {
   std::string bad = (dir_ / "no-such-folder" / "x.png").string();
   EXPECT_EQ(run("screenshot " + bad + "\ndump " + (dir_ / "none" / "s.txt").string() + "\n"), 3);
   EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+// A screenshot or a dump replaces a regular file or follows a link to one;
+// anything else at its name is refused and left as it was, and a write
+// that fails leaves nothing behind.
+TEST_F(Scripts, ScreenshotsAndDumpsReplaceRegularFilesOnly) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& at)> make;
+    const char* landsIn;  // the file that gets the bytes; null when refused
+    const char* error;
+    int fault = 0;  // every whole-file write fails with this errno
+  } cases[] = {
+      {"a link to a file",
+       [](const fs::path& at) {
+         writeFile(at.parent_path() / "real", "old");
+         fs::create_symlink("real", at);
+       },
+       "real", nullptr},
+      {"a folder", [](const fs::path& at) { fs::create_directories(at); }, nullptr, "out is a folder, not a file"},
+      {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, nullptr,
+       "out is a device, not a file"},
+      {"a full disk", [](const fs::path&) {}, nullptr, "cannot write", ENOSPC},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    for (const char* command : {"screenshot", "dump"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + command);
+      const fs::path folder = dir_ / ("target" + std::to_string(index++));
+      fs::create_directories(folder);
+      const fs::path at = folder / "out";
+      c.make(at);
+      const fs::file_type before = fs::symlink_status(at).type();
+      wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, c.fault);
+      testing::internal::CaptureStderr();
+      const int status = run(std::string(command) + " " + at.string() + "\n");
+      const std::string said = testing::internal::GetCapturedStderr();
+      wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
+      EXPECT_EQ(status, c.landsIn ? 0 : 3) << said;
+      EXPECT_EQ(fs::symlink_status(at).type(), before);
+      if (c.landsIn) EXPECT_GT(fs::file_size(folder / c.landsIn), 3u);
+      if (c.error) EXPECT_NE(said.find(c.error), std::string::npos) << said;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_TRUE(entry.path() == at || (c.landsIn && entry.path() == folder / c.landsIn)) << entry.path();
+      }
+    }
+  }
 }
 
 TEST_F(Scripts, ProgramThatEndsBeforeItsScriptFailsTheRun) {

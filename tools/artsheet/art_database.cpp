@@ -1,10 +1,9 @@
 #include "art_database.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "qz_blob.h"
 #include "qz_database_file.h"
+#include "tool_file.h"
 
 namespace {
 
@@ -53,10 +52,8 @@ bool readRawPlane(const uint8_t* b, size_t size, BlobPicture& out) {
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  std::string error;
+  return tools::readWholeFile(path, bytes, error);
 }
 
 }  // namespace

@@ -6,24 +6,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "font_recipe.h"
 #include "screen_preview.h"
+#include "tool_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) {
     std::fprintf(stderr, "usage: artpreview INSTALLDIR FONTS.txt OUTDIR [SCALE]\n");
     return 2;
   }
-  std::ifstream in(argv[2], std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
   FontRecipes fonts;
   std::string error;
-  if (!in || !parseFontRecipes(text.str(), fonts, error)) {
+  if (!tools::readWholeFile(argv[2], text, error)) {
+    std::fprintf(stderr, "artpreview: %s\n", error.c_str());
+    return 1;
+  }
+  if (!parseFontRecipes(text, fonts, error)) {
     std::fprintf(stderr, "artpreview: %s: %s\n", argv[2], error.c_str());
     return 1;
   }

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "dial_pictures.h"
 #include "recipe_lines.h"
 #include "screen_pictures.h"
+#include "tool_file.h"
 
 namespace {
 
@@ -55,22 +55,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: backart RECIPES GLYPHS OUTDIR\n");
     return 2;
   }
-  std::ifstream in(argv[1]);
-  std::ifstream glyphFile(argv[2]);
-  if (!in || !glyphFile) return fail("cannot read the sources");
-  std::ostringstream glyphText;
-  glyphText << glyphFile.rdbuf();
-  PixelGlyphs glyphs;
+  std::string recipes;
+  std::string glyphText;
   std::string error;
-  if (!parsePixelGlyphs(glyphText.str(), glyphs, error)) return fail(std::string(argv[2]) + ": " + error);
+  if (!tools::readWholeFile(argv[1], recipes, error) || !tools::readWholeFile(argv[2], glyphText, error)) {
+    return fail(error);
+  }
+  PixelGlyphs glyphs;
+  if (!parsePixelGlyphs(glyphText, glyphs, error)) return fail(std::string(argv[2]) + ": " + error);
   const std::string out = argv[3];
   std::filesystem::create_directories(out + "/png");
   std::filesystem::create_directories(out + "/sets");
   ArtPlan plan(out);
-  std::ostringstream recipes;
-  recipes << in.rdbuf();
   std::string why;
-  const bool drawn = forEachRecipeLine(recipes.str(), [&](const std::string& line, int number) {
+  const bool drawn = forEachRecipeLine(recipes, [&](const std::string& line, int number) {
     if (drawLine(line, plan)) return true;
     why = "line " + std::to_string(number) + ": " +
           (plan.error().empty() ? "expected plane ID RECIPE [thumb BLOB]" : plan.error());

@@ -5,22 +5,12 @@
 // OUTDIR/packlist.txt and OUTDIR/art.txt for imgpack and pdbtool.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "card_artwork.h"
+#include "tool_file.h"
 
 namespace {
-
-bool readText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
-}
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "cardart: %s\n", message.c_str());
@@ -35,8 +25,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string glyphText, backText, error;
-  if (!readText(argv[1], glyphText)) return fail(std::string("cannot read ") + argv[1]);
-  if (!readText(argv[2], backText)) return fail(std::string("cannot read ") + argv[2]);
+  if (!tools::readWholeFile(argv[1], glyphText, error) || !tools::readWholeFile(argv[2], backText, error)) {
+    return fail(error);
+  }
   CardArtwork artwork;
   if (!parsePixelGlyphs(glyphText, artwork.glyphs, error)) return fail(std::string(argv[1]) + ": " + error);
   if (!parseBackRecipes(backText, artwork.backs, error)) return fail(std::string(argv[2]) + ": " + error);

@@ -5,13 +5,12 @@
 // and pdbtool (as cardart does).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "art_plan.h"
 #include "chrome_pieces.h"
 #include "chrome_recipe.h"
+#include "tool_file.h"
 
 namespace {
 
@@ -27,12 +26,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: chromeart RECIPE OUTDIR\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
   ChromeRecipe recipe;
   std::string error;
-  if (!in || !parseChromeRecipe(text.str(), recipe, error)) return fail(std::string(argv[1]) + ": " + error);
+  if (!tools::readWholeFile(argv[1], text, error)) return fail(error);
+  if (!parseChromeRecipe(text, recipe, error)) return fail(std::string(argv[1]) + ": " + error);
   const std::string out = argv[2];
   std::filesystem::create_directories(out + "/png");
   std::filesystem::create_directories(out + "/sets");

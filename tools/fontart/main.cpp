@@ -4,13 +4,12 @@
 // imgpack and pdbtool (as cardart does).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "art_plan.h"
 #include "font_recipe.h"
 #include "glyph_renderer.h"
+#include "tool_file.h"
 
 namespace {
 
@@ -45,12 +44,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fontart RECIPES FONTDIR OUTDIR\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
   FontRecipes recipes;
   std::string error;
-  if (!in || !parseFontRecipes(text.str(), recipes, error)) return fail(std::string(argv[1]) + ": " + error);
+  if (!tools::readWholeFile(argv[1], text, error)) return fail(error);
+  if (!parseFontRecipes(text, recipes, error)) return fail(std::string(argv[1]) + ": " + error);
   const std::string out = argv[3];
   std::filesystem::create_directories(out + "/png");
   std::filesystem::create_directories(out + "/sets");

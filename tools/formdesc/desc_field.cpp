@@ -6,25 +6,15 @@
 #include <span>
 
 #include "base/byte_order.h"
+#include "tool_number.h"
 
 namespace {
 
 using K = FieldKind;
 
 bool parseNumber(const std::string& token, uint32_t max, uint32_t& out) {
-  if (token.empty()) return false;
-  const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
   uint64_t value = 0;
-  for (size_t i = hex ? 2 : 0; i < token.size(); ++i) {
-    const char c = token[i];
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) return false;
-    value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
-    if (value > max) return false;
-  }
+  if (!tools::parseNumber(token, 0, max, value)) return false;
   out = static_cast<uint32_t>(value);
   return true;
 }

@@ -4,6 +4,7 @@
 //                                     -sample 2x2 keeps its data unchanged)
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ int blobset(const std::string& out, const std::string& mode, int argc, char** ar
   else if (mode == "--direct") storage = imgpack::BlobStorage::Direct;
   else if (mode != "--palette") return usage();
   std::vector<imgpack::BlobImage> blobs;
+  std::set<uint64_t> ids;
   std::string error;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -52,8 +54,10 @@ int blobset(const std::string& out, const std::string& mode, int argc, char** ar
     if (!tools::parseNumber(std::string_view(arg).substr(0, colon), 0, 0xFFFF, id)) {
       return fail("blob id '" + arg.substr(0, colon) + "' is not a number from 0 to 65535");
     }
+    if (!ids.insert(id).second) return fail("blob id " + std::to_string(id) + " is given twice");
     imgpack::Image image;
-    if (!imgpack::readPng(arg.substr(colon + 1), &image, &error)) return fail(error);
+    const std::string file = arg.substr(colon + 1);
+    if (tools::outputIsInput(out, file, error) || !imgpack::readPng(file, &image, &error)) return fail(error);
     imgpack::BlobImage blob;
     blob.id = static_cast<int16_t>(id);
     blob.width = image.width;
@@ -70,7 +74,7 @@ int blobset(const std::string& out, const std::string& mode, int argc, char** ar
 int pln(const std::string& out, const std::string& mode, const std::string& file) {
   imgpack::Image image;
   std::string error;
-  if (!imgpack::readPng(file, &image, &error)) return fail(error);
+  if (tools::outputIsInput(out, file, error) || !imgpack::readPng(file, &image, &error)) return fail(error);
   std::vector<uint8_t> bytes;
   if (mode == "--raw") {
     bytes = imgpack::buildPlnRaw(image);
@@ -89,7 +93,7 @@ int dct(const std::string& out, const std::string& qualityText, const std::strin
   }
   std::vector<uint8_t> jpeg;
   std::string error;
-  if (!tools::readWholeFile(file, jpeg, error)) return fail(error);
+  if (tools::outputIsInput(out, file, error) || !tools::readWholeFile(file, jpeg, error)) return fail(error);
   imgpack::DctPayload payload;
   if (!imgpack::jpegToDct(jpeg, static_cast<int>(quality), &payload, &error)) return fail(file + ": " + error);
   return write(out, imgpack::buildPlnDct(payload.width, payload.height, payload.bytes));

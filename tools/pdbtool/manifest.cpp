@@ -284,7 +284,7 @@ bool parseHeaderLine(const std::string& key, std::istringstream& words, Manifest
   if (key == "type") return parseFourCC(value, out.type) || (error = "bad type", false);
   if (key == "creator") return parseFourCC(value, out.creator) || (error = "bad creator", false);
   uint64_t number = 0;
-  if (!tools::parseNumber(value, 0, 0xFFFF, number, tools::NumberBase::DecimalOrHex)) {
+  if (!tools::parseNumber(value, 0, 0xFFFF, number)) {
     return error = key + " wants a number from 0 to 65535, not '" + value + "'", false;
   }
   (key == "attributes" ? out.attributes : out.version) = static_cast<uint16_t>(number);

@@ -50,6 +50,14 @@ bool readFile(const fs::path& path, Bytes& out) {
   return false;
 }
 
+// False after saying so when writing `output` would replace the input.
+bool notTheInput(const fs::path& output, const fs::path& input) {
+  std::string error;
+  if (!tools::outputIsInput(output, input, error)) return true;
+  std::fprintf(stderr, "pdbtool: %s\n", error.c_str());
+  return false;
+}
+
 // Writes a whole file in one step, or says why it could not.
 bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::string error;
@@ -187,7 +195,7 @@ int checkManifestDescriptions(const fs::path& manifestPath, const Manifest& m, c
 int build(const fs::path& manifestPath, const fs::path& output, const Options& options) {
   const std::vector<fs::path>& search = options.search;
   std::string text;
-  if (!readFile(manifestPath, text)) return 1;
+  if (!notTheInput(output, manifestPath) || !readFile(manifestPath, text)) return 1;
   Manifest m;
   std::string error;
   if (!parseManifest(text, manifestPath, search, m, error)) {
@@ -331,7 +339,7 @@ int dump(const fs::path& path, const std::string& typeText, const std::string& i
   uint32_t type = 0;
   uint64_t id = 0;
   if (!parseFourCC(typeText, type) || !isDescription(type) ||
-      !tools::parseNumber(idText, 0, 0xFFFF, id, tools::NumberBase::DecimalOrHex)) {
+      !tools::parseNumber(idText, 0, 0xFFFF, id)) {
     std::fprintf(stderr, "pdbtool: dump takes aFRM or aMNU and an id from 0 to 65535\n");
     return 2;
   }
@@ -355,7 +363,7 @@ int dump(const fs::path& path, const std::string& typeText, const std::string& i
 
 int compile(const fs::path& source, const fs::path& output) {
   std::string text;
-  if (!readFile(source, text)) return 1;
+  if (!notTheInput(output, source) || !readFile(source, text)) return 1;
   Description d;
   std::string error;
   if (!parseDescription(text, {}, d, error)) {

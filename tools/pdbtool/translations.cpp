@@ -1,13 +1,12 @@
 #include "translations.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "base/byte_order.h"
 #include "manifest.h"
 #include "qz_types.h"
+#include "tool_file.h"
 
 namespace {
 
@@ -32,8 +31,8 @@ bool readTranslationFile(const std::filesystem::path& file, const std::filesyste
                          const TranslationLanguage& language, const TranslationPlan& plan,
                          std::vector<ManifestResource>& resources, std::vector<Translated>& map,
                          std::set<std::string>& done, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  if (!tools::readWholeFile(file, text, error)) return false;
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {

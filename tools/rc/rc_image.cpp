@@ -3,12 +3,11 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "base/image_limits.h"
 #include "rc_bytes.h"
+#include "tool_file.h"
 
 namespace rc {
 
@@ -65,8 +64,8 @@ std::vector<uint8_t> fromPng(const std::filesystem::path& file, std::string* err
 }
 
 std::vector<uint8_t> fromBmp(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!tools::readWholeFile(file, bytes, *error)) return {};
   if (bytes.size() < 14 + 40 || bytes[0] != 'B' || bytes[1] != 'M') {
     *error = "not a BMP file";
     return {};

@@ -1,10 +1,10 @@
 #include "rc_lexer.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "rc_script.h"
+#include "tool_file.h"
 
 namespace rc {
 
@@ -235,13 +235,12 @@ void Lexer::directive(const std::string& lineText, int line, bool headerMode, co
     size_t close = open == std::string::npos ? open : lineText.find('"', open + 1);
     if (close == std::string::npos) fail(line, "bad #include");
     std::string file = folder + "/" + lineText.substr(open + 1, close - open - 1);
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) fail(line, "cannot read " + file);
-    std::stringstream content;
-    content << stream.rdbuf();
+    std::string content;
+    std::string error;
+    if (!tools::readWholeFile(file, content, error)) fail(line, error);
     includedFiles.push_back(file);
     Lexer header(file, defines_);
-    header.run(content.str(), true, folder, includedFiles);
+    header.run(content, true, folder, includedFiles);
     return;
   }
   if (!headerMode) fail(line, "unknown directive #" + keyword);

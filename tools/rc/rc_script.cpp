@@ -1,13 +1,12 @@
 #include "rc_script.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "rc_bytes.h"
 #include "rc_image.h"
 #include "rc_lexer.h"
+#include "tool_file.h"
 
 namespace rc {
 
@@ -276,13 +275,10 @@ class Parser {
   }
 
   std::vector<uint8_t> fileBytes(const std::u16string& name) {
-    std::filesystem::path path = file(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read " + path.string());
-    std::stringstream content;
-    content << in.rdbuf();
-    std::string s = content.str();
-    return std::vector<uint8_t>(s.begin(), s.end());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!tools::readWholeFile(file(name), bytes, error)) fail(error);
+    return bytes;
   }
 
   std::vector<uint8_t> bitmap(const std::u16string& name) {
@@ -690,11 +686,10 @@ Script parseScript(const std::string& text, const std::filesystem::path& folder,
 }
 
 Script readScript(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError("cannot read " + path.string());
-  std::stringstream content;
-  content << in.rdbuf();
-  return parseScript(content.str(), path.parent_path(), path.string());
+  std::string text;
+  std::string error;
+  if (!tools::readWholeFile(path, text, error)) throw ScriptError(error);
+  return parseScript(text, path.parent_path(), path.string());
 }
 
 }  // namespace rc

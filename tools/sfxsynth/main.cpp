@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   }
   std::string text;
   std::string error;
-  if (!tools::readWholeFile(argv[1], text, error)) {
+  if (tools::outputIsInput(argv[2], argv[1], error) || !tools::readWholeFile(argv[1], text, error)) {
     std::cerr << "sfxsynth: " << error << "\n";
     return 1;
   }

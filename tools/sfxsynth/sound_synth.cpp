@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/printable_text.h"
+
 namespace {
 
 constexpr int kStepFactor[8] = {230, 230, 230, 230, 307, 409, 512, 614};
@@ -117,7 +119,7 @@ bool parseEffectSpec(const std::string& text, EffectSpec& spec, std::string& err
       ok = parseVoiceKey(key, in, *voice);
     }
     if (!ok) {
-      error = "line " + std::to_string(number) + ": bad '" + key + "'";
+      error = "line " + std::to_string(number) + ": bad '" + base::printableText(key) + "'";
       return false;
     }
   }

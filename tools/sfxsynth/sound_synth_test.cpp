@@ -16,10 +16,25 @@ TEST(SoundSynth, ParsesSpecsAndRefusesBadOnes) {
   EXPECT_EQ(spec.rate, 8000u);
   EXPECT_EQ(spec.endHz, 500);
   EXPECT_EQ(synthesise(spec).size(), 800u);
-  EXPECT_FALSE(parseEffectSpec("wave organ\n", spec, error));
-  EXPECT_EQ(error, "line 1: bad 'wave'");
-  EXPECT_FALSE(parseEffectSpec("length -1\n", spec, error));
-  EXPECT_FALSE(parseEffectSpec("loudness 3\n", spec, error));
+}
+
+TEST(SoundSynth, ABadLineIsNamedWithItsKey) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"wave organ\n", "line 1: bad 'wave'"},
+      {"length -1\n", "line 1: bad 'length'"},
+      {"length 1\nloudness 3\n", "line 2: bad 'loudness'"},
+      // Bytes that are no text are shown escaped, never echoed raw.
+      {"\x01\x1b[2J\xfe\n", "line 1: bad '\\x01\\x1b[2J\\xfe'"},
+  };
+  for (const Case& c : cases) {
+    EffectSpec spec;
+    std::string error;
+    EXPECT_FALSE(parseEffectSpec(c.text, spec, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 TEST(SoundSynth, VoicesStartLateAndTheMixStaysBelowFullScaleWithoutDC) {

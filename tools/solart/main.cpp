@@ -4,13 +4,12 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "sol_art_pictures.h"
+#include "tool_file.h"
 
 namespace {
 
@@ -87,13 +86,15 @@ int main(int argc, char** argv) {
     std::cerr << "usage: solart vga|qvga GLYPHS OUTDIR\n";
     return 2;
   }
-  std::ifstream in(argv[2]);
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
   PixelGlyphs glyphs;
   std::string error;
-  if (!in || !parsePixelGlyphs(text.str(), glyphs, error)) {
-    std::cerr << "solart: " << argv[2] << ": " << (in ? error : "cannot read") << "\n";
+  if (!tools::readWholeFile(argv[2], text, error)) {
+    std::cerr << "solart: " << error << "\n";
+    return 1;
+  }
+  if (!parsePixelGlyphs(text, glyphs, error)) {
+    std::cerr << "solart: " << argv[2] << ": " << error << "\n";
     return 1;
   }
   const bool vga = std::string(argv[1]) == "vga";

@@ -1,11 +1,14 @@
 #include "soldb_asm.h"
 
 #include <cctype>
-#include <fstream>
+#include <climits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "tool_file.h"
+#include "tool_number.h"
 
 namespace {
 
@@ -78,15 +81,12 @@ bool Blank(const std::string& s) {
   return true;
 }
 
+// A number in the tools' one syntax (see tool_number.h), negative ones too.
 bool ParseNumber(const std::string& s, long& v) {
-  if (s.empty()) return false;
-  try {
-    size_t used = 0;
-    v = std::stol(s, &used, 0);
-    return used == s.size();
-  } catch (const std::exception&) {
-    return false;
-  }
+  int64_t number = 0;
+  if (!tools::parseSignedNumber(s, LONG_MIN, LONG_MAX, number)) return false;
+  v = static_cast<long>(number);
+  return true;
 }
 
 // Replaces {var}, {var+n} and {var-n} by numbers.
@@ -102,9 +102,12 @@ std::string Substitute(const std::string& text, const std::string& var, long val
     out += text.substr(i, open - i);
     const std::string rest = inner.compare(0, var.size(), var) == 0 ? inner.substr(var.size()) : "x";
     if (rest.empty() || rest[0] == '+' || rest[0] == '-') {
-      long offset = 0;
-      if (!rest.empty() && !ParseNumber(rest, offset)) throw AsmError(line, "bad substitution {" + inner + "}");
-      out += std::to_string(value + offset);
+      uint64_t offset = 0;
+      if (!rest.empty() && !tools::parseNumber(std::string_view(rest).substr(1), 0, 65535, offset)) {
+        throw AsmError(line, "bad substitution {" + inner + "}");
+      }
+      const long step = static_cast<long>(offset);
+      out += std::to_string(!rest.empty() && rest[0] == '-' ? value - step : value + step);
     } else {
       out += text.substr(open, close - open + 1);
     }
@@ -591,16 +594,14 @@ bool SolAssembleFile(const std::string& path, SolRuleData& out, std::string& err
 }
 
 bool SolReadSource(const std::string& path, std::string& text, std::string& error, int depth) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
   if (depth > 8) {
     error = path + ": includes nest too deeply";
     return false;
   }
+  std::string source;
+  if (!tools::readWholeFile(path, source, error)) return false;
   const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  std::istringstream in(source);
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("include ", 0) == 0) {

@@ -5,9 +5,8 @@
 // soldb moves IN GAME [STEP...]   play the steps (tN taps pile N, C:P moves
 //                          card C onto pile P), then list the legal moves
 // soldb solve IN GAME [WIDTH [POSITIONS]]  a winning line of game GAME, as steps
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "soldb_show.h"
 #include "soldb_solve.h"
 #include "tool_file.h"
+#include "tool_number.h"
 
 namespace {
 
@@ -31,13 +31,10 @@ constexpr char kHelp[] =
     "                                   positions a round (1000) and meeting at most POSITIONS\n"
     "                                   positions (5000000), and print its steps\n";
 
-// A game number: decimal or 0x hexadecimal digits only, at most 32 bits.
+// A game number or a count: at most 32 bits, in the tools' one syntax.
 bool ParseGame(const char* text, uint32_t& game) {
-  if (*text == 0 || *text == '-' || *text == '+' || *text == ' ') return false;
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long value = std::strtoull(text, &end, 0);
-  if (*end != 0 || errno != 0 || value > 0xFFFFFFFFull) return false;
+  uint64_t value = 0;
+  if (!tools::parseNumber(text, 0, UINT32_MAX, value)) return false;
   game = static_cast<uint32_t>(value);
   return true;
 }
@@ -100,6 +97,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (command == "asm") {
     if (argc != 4) return Fail("asm IN.txt OUT");
+    if (tools::outputIsInput(argv[3], argv[2], error)) return Fail(error);
     SolRuleData data;
     if (!SolAssembleFile(argv[2], data, error)) return Fail(std::string(argv[2]) + ": " + error);
     const SolBytes bytes = SolWriteRuleData(data);

@@ -1,8 +1,9 @@
 #include "soldb_solve.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_set>
+
+#include "tool_number.h"
 
 namespace {
 
@@ -281,9 +282,8 @@ std::string SolStepText(const SolMove& step) {
 
 bool SolParseStep(const std::string& text, SolMove& step) {
   const auto number = [](const std::string& digits, uint16_t& out) {
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    const unsigned long v = std::strtoul(digits.c_str(), nullptr, 10);
-    if (v >= kSolAnyPile) return false;
+    uint64_t v = 0;
+    if (!tools::parseNumber(digits, 0, kSolAnyPile - 1, v)) return false;
     out = static_cast<uint16_t>(v);
     return true;
   };

@@ -3,15 +3,21 @@
 // plays through the same device, mixer and players as the game, for SECONDS
 // (10 by default, at most 600) on the desktop's audio, or into OUT.wav at
 // once (about 10 MB a minute).
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/scope_guard.h"
+#include "base/whole_file.h"
 #include "qz_audio_waveout.h"
 #include "qz_sample.h"
 #include "qz_song.h"
@@ -43,7 +49,11 @@ int main(int argc, char** argv) {
   bool mono = false;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--capture") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == 0) {
+        std::fprintf(stderr, "soundplay: --capture wants the file to write\n");
+        return usage();
+      }
       capture = argv[++i];
     } else if (std::strcmp(argv[i], "--mono") == 0) {
       mono = true;
@@ -66,11 +76,26 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!tools::readWholeFile(file, bytes, error)) {
+  if ((!capture.empty() && tools::outputIsInput(capture, file, error)) || !tools::readWholeFile(file, bytes, error)) {
     std::fprintf(stderr, "soundplay: %s\n", error.c_str());
     return 1;
   }
-  if (!capture.empty()) wince::selectWaveOutBackend(wince::WaveOutBackend::Capture, capture);
+  // The capture goes to a temporary file beside its output, renamed over
+  // it only when every write held.
+  std::filesystem::path target;
+  std::filesystem::path temporary;
+  if (!capture.empty()) {
+    const int fd = base::startReplacement(capture, target, temporary, error);
+    if (fd < 0) {
+      std::fprintf(stderr, "soundplay: %s\n", error.c_str());
+      return 1;
+    }
+    close(fd);
+    wince::selectWaveOutBackend(wince::WaveOutBackend::Capture, temporary.string());
+  }
+  base::ScopeGuard leaveNothing([&temporary] {
+    if (!temporary.empty()) unlink(temporary.c_str());
+  });
 
   AuWin32AudioDevice device;
   device.open();
@@ -105,7 +130,11 @@ int main(int argc, char** argv) {
     return usage();
   }
   if (device.setActive(1) != 0) {
-    std::fprintf(stderr, "soundplay: no wave output\n");
+    if (const int why = wince::waveOutCaptureError(); why != 0) {
+      std::fprintf(stderr, "soundplay: cannot write %s: %s\n", capture.c_str(), std::strerror(why));
+    } else {
+      std::fprintf(stderr, "soundplay: no wave output\n");
+    }
     return 1;
   }
   std::printf("playing %s through %s\n", file.c_str(), wince::waveOutBackendName(device.getWaveOut()));
@@ -116,5 +145,11 @@ int main(int argc, char** argv) {
   }
   device.setActive(0);
   player.reset();
-  return 0;
+  if (capture.empty()) return 0;
+  const int why = wince::waveOutCaptureError();
+  errno = why;
+  leaveNothing.dismiss();
+  if (base::finishReplacement(why == 0, capture, target, temporary, error)) return 0;
+  std::fprintf(stderr, "soundplay: %s\n", error.c_str());
+  return 1;
 }

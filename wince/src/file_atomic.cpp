@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/fd_io.h"
+#include "base/whole_file.h"
 #include "file_internal.h"
 #include "wince/host/file.h"
 #include "wince/system.h"
@@ -23,76 +24,41 @@ std::function<bool(const fs::path&)> g_beforeRename;
 wince::AtomicWriteStep g_faultStep = wince::AtomicWriteStep::Write;
 int g_faultError = 0;
 
-// True, with errno set, when a test made writes fail at `step`.
-bool faultAt(wince::AtomicWriteStep step) {
+// False, with errno set, when a test made writes fail at `step`.
+bool testAllows(wince::AtomicWriteStep step, const fs::path& temporary) {
   std::lock_guard lock(g_hookMutex);
-  if (g_faultError == 0 || g_faultStep != step) return false;
-  errno = g_faultError;
-  return true;
-}
-
-// Copies everything readable from `in` to `out`.
-bool copyAll(int in, int out) {
-  return base::readAll(in, [out](const char* bytes, size_t count) { return base::writeAll(out, bytes, count); });
-}
-
-bool beforeRename(const fs::path& temporary) {
-  if (faultAt(wince::AtomicWriteStep::Rename)) return false;
-  std::lock_guard lock(g_hookMutex);
-  if (!g_beforeRename || g_beforeRename(temporary)) return true;
+  if (g_faultError != 0 && g_faultStep == step) {
+    errno = g_faultError;
+    return false;
+  }
+  if (step != wince::AtomicWriteStep::Rename || !g_beforeRename || g_beforeRename(temporary)) return true;
   errno = EIO;
   return false;
-}
-
-// The folder's entry for the renamed file reaches the disk too.
-void syncFolder(const fs::path& file) {
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)!fsync(fd);
-  close(fd);
 }
 
 }  // namespace
 
 namespace wince {
 
-fs::path temporaryFileFor(const fs::path& target) {
-  fs::path temporary = target;
-  temporary += ".tmp";
-  return temporary;
+fs::path temporaryFileFor(const fs::path& target) { return base::temporaryFileFor(target); }
+
+bool writeFileAtomically(const fs::path& target, const std::function<bool(int fd)>& fill, std::string* error) {
+  std::string why;
+  const bool ok = base::replaceWholeFile(target, fill, why, testAllows);
+  if (!ok && error) *error = why;
+  return ok;
 }
 
-bool writeFileAtomically(const fs::path& target, const std::function<bool(int fd)>& fill) {
-  const fs::path temporary = temporaryFileFor(target);
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = !faultAt(AtomicWriteStep::Write) && fill(fd) && !faultAt(AtomicWriteStep::Flush) && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  ok = ok && beforeRename(temporary);
-  if (ok && rename(temporary.c_str(), target.c_str()) == 0) {
-    syncFolder(target);
-    return true;
-  }
-  if (ok) error = errno;
-  unlink(temporary.c_str());
-  errno = error;
-  return false;
-}
-
-bool writeFileAtomically(const fs::path& target, const void* data, size_t size) {
-  return writeFileAtomically(target,
-                             [&](int fd) { return base::writeAll(fd, data, size); });
+bool writeFileAtomically(const fs::path& target, const void* data, size_t size, std::string* error) {
+  return writeFileAtomically(target, [&](int fd) { return base::writeAll(fd, data, size); }, error);
 }
 
 bool copyFileAtomically(const fs::path& from, const fs::path& to) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  const bool ok = writeFileAtomically(to, [in](int out) { return copyAll(in, out); });
+  const bool ok = writeFileAtomically(to, [in](int out) {
+    return base::readAll(in, [out](const char* bytes, size_t count) { return base::writeAll(out, bytes, count); });
+  });
   const int error = errno;
   close(in);
   errno = error;

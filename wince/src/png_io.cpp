@@ -9,10 +9,15 @@
 
 #include "base/byte_reader.h"
 #include "base/image_limits.h"
+#include "base/whole_file.h"
 #include "wince/host/file.h"
 
 namespace wince {
 namespace {
+
+// A PNG file of the largest picture worth decoding, four bytes a pixel
+// stored, is smaller than this; a larger file (or endless input) is refused.
+constexpr size_t kLargestPngFile = size_t{4} * base::kMaxImagePixels;
 
 void setError(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
@@ -143,7 +148,8 @@ bool encode(const std::string& path, int width, int height, const std::vector<ui
   if (width <= 0 || height <= 0) return setError(error, "empty image"), false;
   std::vector<uint8_t> bytes;
   if (!encodeToMemory(width, height, rgb, &bytes, error)) return false;
-  if (!writeFileAtomically(path, bytes.data(), bytes.size())) return setError(error, "cannot write " + path), false;
+  std::string why;
+  if (!writeFileAtomically(path, bytes.data(), bytes.size(), &why)) return setError(error, why), false;
   return true;
 }
 
@@ -191,15 +197,9 @@ bool readPngMemory(const uint8_t* data, size_t size, RgbImage* out, std::string*
 }
 
 bool readPng(const std::string& path, RgbImage* out, std::string* error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return setError(error, "cannot open " + path), false;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return setError(error, "cannot read " + path), false;
+  std::string why;
+  if (!base::readWholeFile(path, kLargestPngFile, bytes, why)) return setError(error, why), false;
   return readPngMemory(bytes.data(), bytes.size(), out, error);
 }
 

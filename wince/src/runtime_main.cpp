@@ -66,7 +66,7 @@ std::string parseOptions(int argc, char** argv, Options* opt) {
     } else if (arg == "--headless") {
       opt->headless = true;
     } else if (arg == "--script") {
-      if (!value(&opt->script)) return "--script wants a file";
+      if (!value(&opt->script) || opt->script.empty()) return "--script wants a file";
     } else if (arg == "--root") {
       if (!value(&opt->root)) return "--root wants a folder";
     } else if (arg == "--profile") {

@@ -46,6 +46,9 @@ struct ScriptCommand {
 // the way, so a longer one would take long real minutes.
 constexpr int kLongestWaitMs = 2 * 60 * 60 * 1000;
 
+// The largest script file read; a larger one (or endless input) is refused.
+constexpr size_t kLargestScript = size_t{16} << 20;
+
 // False with "line N: ..." in *error at the first bad line. A UTF-8
 // byte-order mark before the first line is skipped.
 bool parseScript(std::string_view text, std::vector<ScriptCommand>* out, std::string* error);

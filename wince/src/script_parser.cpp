@@ -1,7 +1,7 @@
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "base/printable_text.h"
+#include "base/whole_file.h"
 
 #include "script.h"
 #include "wince/window.h"
@@ -127,9 +127,9 @@ std::string parseLine(std::string_view line, const std::vector<std::string_view>
     if (how == "down") cmd->op = ScriptOp::KeyDown;
     else if (how == "up") cmd->op = ScriptOp::KeyUp;
     else if (how == "press") cmd->op = ScriptOp::KeyPress;
-    else return "key wants 'down', 'up' or 'press', not '" + std::string(w[1]) + "'";
+    else return "key wants 'down', 'up' or 'press', not '" + base::printableText(w[1]) + "'";
     cmd->args[0] = scriptKeyCode(w[2]);
-    if (cmd->args[0] < 0) return "unknown key '" + std::string(w[2]) + "'";
+    if (cmd->args[0] < 0) return "unknown key '" + base::printableText(w[2]) + "'";
     return "";
   }
   if (verb == "char" || verb == "compose") {
@@ -170,7 +170,7 @@ std::string parseLine(std::string_view line, const std::vector<std::string_view>
     cmd->op = ScriptOp::Answer;
     if (!wantArgs(1)) return "answer wants ok, cancel, yes, no, abort, retry, ignore or a number";
     cmd->args[0] = scriptAnswerCode(w[1]);
-    if (cmd->args[0] < 0) return "unknown answer '" + std::string(w[1]) + "'";
+    if (cmd->args[0] < 0) return "unknown answer '" + base::printableText(w[1]) + "'";
     return "";
   }
   if (verb == "screenshot" || verb == "dump") {
@@ -185,7 +185,7 @@ std::string parseLine(std::string_view line, const std::vector<std::string_view>
     if (!wantArgs(0)) return verb + " takes no arguments";
     return "";
   }
-  return "unknown command '" + std::string(w[0]) + "'";
+  return "unknown command '" + base::printableText(w[0]) + "'";
 }
 
 }  // namespace
@@ -240,19 +240,13 @@ bool parseScript(std::string_view text, std::vector<ScriptCommand>* out, std::st
 }
 
 bool loadScript(const std::string& path, std::vector<ScriptCommand>* out, std::string* error) {
-  std::error_code folder;
-  if (std::filesystem::is_directory(path, folder)) {
-    *error = "the script " + path + " is a folder, not a file";
+  std::string text;
+  std::string why;
+  if (!base::readWholeFile(path, kLargestScript, text, why)) {
+    *error = "cannot read the script: " + why;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read the script " + path;
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!parseScript(text.str(), out, error)) {
+  if (!parseScript(text, out, error)) {
     *error = path + ": " + *error;
     return false;
   }

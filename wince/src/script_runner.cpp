@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include "messagebox.h"
 #include "ui_state.h"
 #include "wince/clock.h"
+#include "wince/host/file.h"
 #include "wince/host/runtime.h"
 #include "wince/host/shell.h"
 #include "wince/host/text.h"
@@ -31,12 +31,6 @@ int dragMoves(const ScriptCommand& cmd) {
   int dy = std::abs(cmd.args[3] - cmd.args[1]);
   int longest = dx > dy ? dx : dy;
   return longest / kDragStep + 1;
-}
-
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
 }
 
 }  // namespace
@@ -162,7 +156,9 @@ bool ScriptRunner::runCommand(const ScriptCommand& cmd) {
       if (!hooks_.screenshot(cmd.path, &error)) fail(cmd, error);
       return false;
     case ScriptOp::Dump:
-      if (!writeText(cmd.path, stateDump())) fail(cmd, "cannot write " + cmd.path);
+      if (const std::string dump = stateDump(); !writeFileAtomically(cmd.path, dump.data(), dump.size(), &error)) {
+        fail(cmd, error);
+      }
       return false;
     case ScriptOp::Suspend:
     case ScriptOp::Resume:

@@ -60,6 +60,8 @@ DWORD captureWaveOut(HWAVEOUT hwo, DWORD frames) {
   return s && s->sink() ? s->sink()->consume(frames) : 0;
 }
 
+int waveOutCaptureError() { return wince::waveout::captureError(); }
+
 const char* waveOutBackendName(HWAVEOUT hwo) {
   std::shared_ptr<Stream> s = find(hwo);
   return s && s->sink() ? s->sink()->name() : nullptr;

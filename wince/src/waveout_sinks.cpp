@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -129,13 +130,17 @@ void putLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// Why the last capture failed (an errno value); 0 while every write held.
+std::atomic<int> g_captureError{0};
+
 class CaptureSink : public Sink {
  public:
   CaptureSink(Stream& stream, FILE* file) : m_stream(stream), m_file(file) { writeHeader(); }
   ~CaptureSink() override {
-    std::fseek(m_file, 0, SEEK_SET);
+    if (std::fseek(m_file, 0, SEEK_SET) != 0) failed();
     writeHeader();
-    std::fclose(m_file);
+    if (std::fclose(m_file) != 0) failed();
+    g_captureError = m_error;
   }
   const char* name() const override { return "capture"; }
 
@@ -148,12 +153,12 @@ class CaptureSink : public Sink {
     size_t total = 0;
     while (total < wanted) {
       const size_t copied = m_stream.take(m_buffer.data(), std::min(m_buffer.size(), wanted - total));
-      std::fwrite(m_buffer.data(), 1, copied, m_file);
+      if (std::fwrite(m_buffer.data(), 1, copied, m_file) != copied) failed();
       total += copied;
       m_stream.waitForCallbacks();
       if (copied == 0) break;
     }
-    std::fflush(m_file);
+    if (std::fflush(m_file) != 0) failed();
     m_bytes += static_cast<uint32_t>(total);
     return static_cast<DWORD>(total / f.nBlockAlign);
   }
@@ -173,12 +178,17 @@ class CaptureSink : public Sink {
     putLe(h, f.wBitsPerSample, 2);
     h.insert(h.end(), {'d', 'a', 't', 'a'});
     putLe(h, m_bytes, 4);
-    std::fwrite(h.data(), 1, h.size(), m_file);
-    std::fseek(m_file, 0, SEEK_END);
+    if (std::fwrite(h.data(), 1, h.size(), m_file) != h.size() || std::fseek(m_file, 0, SEEK_END) != 0) failed();
+  }
+
+  // The first failure is the one told.
+  void failed() {
+    if (m_error == 0) m_error = errno != 0 ? errno : EIO;
   }
 
   Stream& m_stream;
   FILE* m_file;
+  int m_error = 0;
   uint32_t m_bytes = 0;
   std::vector<uint8_t> m_buffer;
 };
@@ -201,8 +211,11 @@ std::unique_ptr<Sink> makeSilentSink(Stream& stream) { return std::make_unique<S
 
 std::unique_ptr<Sink> makeCaptureSink(Stream& stream, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
+  g_captureError = f ? 0 : errno;
   if (!f) return nullptr;
   return std::make_unique<CaptureSink>(stream, f);
 }
+
+int captureError() { return g_captureError; }
 
 }  // namespace wince::waveout

@@ -33,6 +33,9 @@ class Sink {
 std::unique_ptr<Sink> makeSdlSink(Stream& stream);  // null when no device opens
 std::unique_ptr<Sink> makeSilentSink(Stream& stream);
 std::unique_ptr<Sink> makeCaptureSink(Stream& stream, const std::string& path);
+// Why the last capture device failed to make or write its file (an errno
+// value), or 0.
+int captureError();
 
 class Stream {
  public:

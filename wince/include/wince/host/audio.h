@@ -24,6 +24,10 @@ void setWaveOutDeviceCount(UINT count);
 // the volume, into the file and returns, once the WOM_DONE callbacks of the buffers it finished
 // have run, the number of frames consumed. 0 for other back ends.
 DWORD captureWaveOut(HWAVEOUT hwo, DWORD frames);
+// Capture device: why the last capture could not make or write its file (an
+// errno value, set when a capture stream opens and when it closes), or 0
+// while every write held.
+int waveOutCaptureError();
 // The back end an open stream plays through: "sdl", "silent" or "capture";
 // null for a bad handle.
 const char* waveOutBackendName(HWAVEOUT hwo);

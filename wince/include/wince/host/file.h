@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "base/whole_file.h"
 #include "wince/file.h"
 
 namespace wince {
@@ -41,9 +43,14 @@ void setModuleFileName(const WCHAR* devicePath);
 // Replaces the file `target` in one step: `fill` writes the new contents to
 // a temporary file beside it (temporaryFileFor), which is synced to disk and
 // renamed over the target. When anything fails the temporary is removed, the
-// old file stays whole, and the result is false with errno telling why.
-bool writeFileAtomically(const std::filesystem::path& target, const std::function<bool(int fd)>& fill);
-bool writeFileAtomically(const std::filesystem::path& target, const void* data, size_t size);
+// old file stays whole, and the result is false with errno telling why (and
+// `error`, when given, a sentence naming the file and the reason). Only a
+// regular file is replaced: a symbolic link is followed to the file it leads
+// to, and a folder, a device or a pipe is refused before anything is written.
+bool writeFileAtomically(const std::filesystem::path& target, const std::function<bool(int fd)>& fill,
+                         std::string* error = nullptr);
+bool writeFileAtomically(const std::filesystem::path& target, const void* data, size_t size,
+                         std::string* error = nullptr);
 // The same with the contents of the file `from`.
 bool copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
 // Where the new contents of `target` are written before the rename.
@@ -55,7 +62,7 @@ std::filesystem::path temporaryFileFor(const std::filesystem::path& target);
 void setBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temporary)> hook);
 
 // Tests: the steps of a whole-file write at which a device can fail.
-enum class AtomicWriteStep { Write, Flush, Rename };
+using AtomicWriteStep = base::WriteStep;
 // Tests: every whole-file write from now on fails at `step` with errno
 // `error` (ENOSPC as on a full disk, EIO as on a failing one); error 0 ends
 // it. The temporary file is removed and the old file stays whole, as always.

@@ -33,7 +33,8 @@ bool writePngRgb(const std::string& path, const uint8_t* rgb, int width, int hei
                  size_t strideBytes, std::string* error = nullptr);
 
 // Reads any PNG (grey, palette, RGB, with or without alpha, 8 or 16 bits per
-// channel; alpha is dropped, 16-bit channels keep their high byte).
+// channel; alpha is dropped, 16-bit channels keep their high byte). A file
+// larger than the biggest picture the runtime takes could be is refused.
 bool readPng(const std::string& path, RgbImage* out, std::string* error = nullptr);
 bool readPngMemory(const uint8_t* data, size_t size, RgbImage* out, std::string* error = nullptr);
 

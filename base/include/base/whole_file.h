@@ -1,0 +1,189 @@
+// Whole host files for the runtime's host side and the build-time tools. A
+// read stops at a size limit, so endless input (a device such as /dev/zero, a
+// pipe that never ends) is refused instead of read until memory runs out. A
+// whole file is replaced in one step (a temporary file, flushed and renamed
+// over the old one) and over a regular file only: writeTarget says which file
+// that is (a symbolic link is followed to the file it names) or why there is
+// none (a folder, a device, a pipe), before anything is written.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "base/fd_io.h"
+
+namespace base {
+
+// What a file name is, when it is not a regular file: "a folder", "a
+// device", ...; null for a regular file or for nothing there.
+inline const char* notAFile(const std::filesystem::file_status& status) {
+  using std::filesystem::file_type;
+  switch (status.type()) {
+    case file_type::directory: return "a folder";
+    case file_type::character:
+    case file_type::block: return "a device";
+    case file_type::fifo: return "a pipe";
+    case file_type::socket: return "a socket";
+    case file_type::regular:
+    case file_type::not_found: return nullptr;
+    default: return "an unknown kind of file";
+  }
+}
+
+// "PATH is a folder, not a file" and the like.
+inline std::string notAFileText(const std::filesystem::path& path, const char* what) {
+  return path.string() + " is " + what + ", not a file";
+}
+
+// Reads all of `path` into `out` (cleared first), at most `limit` bytes.
+// False with `error` naming the file and the reason: a folder, a failed
+// open or read, or more bytes than `limit`.
+template <class Bytes>
+bool readWholeFile(const std::filesystem::path& path, size_t limit, Bytes& out, std::string& error) {
+  out.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  bool tooLarge = false;
+  const bool ok = !folder && base::readAll(fd, [&](const char* bytes, size_t count) {
+    tooLarge = count > limit - out.size();
+    if (!tooLarge) out.insert(out.end(), bytes, bytes + count);
+    return !tooLarge;
+  });
+  const int why = errno;
+  close(fd);
+  if (ok) return true;
+  out.clear();
+  if (folder) {
+    error = notAFileText(path, "a folder");
+  } else if (tooLarge) {
+    error = path.string() + " is larger than " + std::to_string(limit) + " bytes, the most read from one file";
+  } else {
+    error = "cannot read " + path.string() + ": " + std::strerror(why);
+  }
+  return false;
+}
+
+// The file a whole-file replacement of `path` renames over: `path` itself,
+// or, when `path` is a symbolic link, the file the link (and any link it
+// names) leads to, which need not exist yet; so the link stays. Empty, with
+// `error` naming `path` and the reason and errno set, when that is anything
+// but a regular file or nothing, or when the links go round in a loop.
+inline std::filesystem::path writeTarget(const std::filesystem::path& path, std::string& error) {
+  namespace fs = std::filesystem;
+  constexpr int kMostLinks = 40;  // as many as the system follows
+  fs::path target = path;
+  std::error_code failed;
+  fs::file_status status = fs::symlink_status(target, failed);
+  for (int links = 0; fs::is_symlink(status) && !failed; ++links) {
+    const fs::path next = links < kMostLinks ? fs::read_symlink(target, failed) : fs::path();
+    if (links == kMostLinks) failed = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    target = next.is_absolute() ? next : target.parent_path() / next;
+    if (!failed) status = fs::symlink_status(target, failed);
+  }
+  if (failed && status.type() != fs::file_type::not_found) {
+    error = "cannot write " + path.string() + ": " + failed.message();
+    errno = failed.value();
+    return {};
+  }
+  if (const char* what = notAFile(status)) {
+    error = notAFileText(path, what);
+    errno = status.type() == fs::file_type::directory ? EISDIR : EINVAL;
+    return {};
+  }
+  return target;
+}
+
+// The steps of a whole-file replacement at which a device can fail.
+enum class WriteStep { Write, Flush, Rename };
+// Called before each step with the temporary file; false (errno set) fails
+// the write there, as a full or failing disk would. For tests.
+using WriteCheck = std::function<bool(WriteStep step, const std::filesystem::path& temporary)>;
+
+// Where the new contents of `target` are written before the rename.
+inline std::filesystem::path temporaryFileFor(const std::filesystem::path& target) {
+  std::filesystem::path temporary = target;
+  temporary += ".tmp";
+  return temporary;
+}
+
+// The first step of a whole-file replacement of `path` (see writeTarget):
+// an empty temporary file beside the file it replaces, open for writing.
+// -1, with `error` (naming `path`) and errno telling why, when there is none.
+inline int startReplacement(const std::filesystem::path& path, std::filesystem::path& target,
+                            std::filesystem::path& temporary, std::string& error) {
+  target = writeTarget(path, error);
+  if (target.empty()) return -1;
+  temporary = temporaryFileFor(target);
+  // A file left there by an earlier run is ours to replace; whatever else
+  // is there (a link, a pipe) is never written through.
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) error = "cannot write " + path.string() + ": " + std::strerror(errno);
+  return fd;
+}
+
+// The last step: `temporary`, written in full when `written` is true, is
+// synced to disk and renamed over `target`, and the folder's entry synced
+// too. Otherwise, or when that fails, the temporary is removed and the
+// result is false with `error` (naming `path`) and errno telling why.
+inline bool finishReplacement(bool written, const std::filesystem::path& path, const std::filesystem::path& target,
+                              const std::filesystem::path& temporary, std::string& error,
+                              const WriteCheck& check = {}) {
+  int why = errno;
+  const auto allowed = [&](WriteStep step) { return !check || check(step, temporary); };
+  const int fd = written ? open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  bool ok = fd >= 0 && allowed(WriteStep::Flush) && fsync(fd) == 0;
+  if (written) why = errno;
+  if (fd >= 0) close(fd);
+  ok = ok && allowed(WriteStep::Rename);
+  if (ok && rename(temporary.c_str(), target.c_str()) == 0) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    if (const int entry = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); entry >= 0) {
+      (void)!fsync(entry);  // the new file is whole either way; only its name may wait
+      close(entry);
+    }
+    return true;
+  }
+  if (ok) why = errno;
+  unlink(temporary.c_str());
+  error = "cannot write " + path.string() + ": " + std::strerror(why);
+  errno = why;
+  return false;
+}
+
+// Replaces the file that `path` names (see writeTarget) in one step: `fill`
+// writes the new contents to a temporary file beside it, which is synced to
+// disk and renamed over it. When anything fails the temporary is removed,
+// the old file stays whole, and the result is false with errno and `error`
+// (naming `path`) telling why.
+inline bool replaceWholeFile(const std::filesystem::path& path, const std::function<bool(int fd)>& fill,
+                             std::string& error, const WriteCheck& check = {}) {
+  std::filesystem::path target;
+  std::filesystem::path temporary;
+  const int fd = startReplacement(path, target, temporary, error);
+  if (fd < 0) return false;
+  bool written = (!check || check(WriteStep::Write, temporary)) && fill(fd);
+  int why = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    why = errno;
+  }
+  errno = why;
+  return finishReplacement(written, path, target, temporary, error, check);
+}
+
+}  // namespace base

@@ -1,0 +1,147 @@
+#!/bin/bash
+# What the tools do with files that are not what they expect:
+# - endless input (/dev/zero) is refused at the tools' size limit, with a
+#   message that says so, instead of being read until memory runs out;
+# - an output is written over a regular file only: a symbolic link is
+#   followed (and stays a link), a folder, a device or a pipe is refused,
+#   left as it was, and no temporary file is left beside it;
+# - an output that names the tool's own input is refused and the input kept.
+#   odd_files.sh SOURCE_DIR WORK NAME=PROGRAM...
+# with the programs of pdbtool, soldb, songmake, sfxsynth, imgpack, wince-rc
+# and soundplay.
+set -u
+source=$1 work=$2
+shift 2
+declare -A tool
+for named in "$@"; do tool[${named%%=*}]=${named#*=}; done
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() {
+  echo "$*"
+  failures=$((failures + 1))
+}
+
+score=$source/data/sound/songs/title.score
+effect=$source/data/sound/effects/4000-chime.sfx
+rules=$source/data/carrowin/klondike.txt
+manifest=$source/tools/pdbtool/test/sample.txt
+picture=$source/tests/platform/golden/program_screen.png
+printf 'STRINGTABLE\nBEGIN\n  1 "one"\nEND\n' >"$work/strings.rc"
+"${tool[sfxsynth]}" "$effect" "$work/chime.wav" || fail "sfxsynth cannot make the sound soundplay plays"
+
+# One command a line: the tool and its arguments, IN standing for the input
+# and OUT for the output.
+commands=(
+  "songmake $score OUT"
+  "sfxsynth $effect OUT"
+  "soldb asm $rules OUT"
+  "pdbtool build $manifest OUT"
+  "imgpack pln OUT --raw $picture"
+  "wince-rc $work/strings.rc OUT"
+  "wince-rc $work/strings.rc $work/strings.cpp OUT"
+  "soundplay --capture OUT $work/chime.wav 1"
+)
+
+# Runs a command of the table with OUT replaced; its messages in $said.
+run() {
+  local line=${1//OUT/$2}
+  local words
+  read -r -a words <<<"$line"
+  said=$(timeout 60 "${tool[${words[0]}]}" "${words[@]:1}" 2>&1)
+}
+
+# Endless input: each reader stops at its limit and says so.
+endless=(
+  "pdbtool list /dev/zero"
+  "pdbtool compile /dev/zero $work/form.bin"
+  "soldb asm /dev/zero $work/rules.soldb"
+  "songmake /dev/zero $work/song.s3m"
+  "sfxsynth /dev/zero $work/effect.wav"
+  "wince-rc /dev/zero $work/zero.cpp"
+  "imgpack dct $work/zero.dct 75 /dev/zero"
+  "soundplay /dev/zero"
+)
+for line in "${endless[@]}"; do
+  if run "$line" ""; then
+    fail "$line: reported success"
+  elif [[ "$said" != *"/dev/zero is larger than "*" bytes, the most read from one file"* ]]; then
+    fail "$line: does not name the limit: ${said:0:300}"
+  fi
+done
+
+# Output targets, each one made afresh in its own folder: what is at OUT,
+# and the file that gets the bytes (none when refused, with the message).
+targets=(link folder device pipe)
+make_target() {
+  local kind=$1 at=$2
+  case $kind in
+    link) echo old >"$(dirname "$at")/real" && ln -s real "$at" ;;
+    folder) mkdir "$at" ;;
+    device) ln -s /dev/null "$at" ;;
+    pipe) mkfifo "$at" ;;
+  esac
+}
+refusal() {
+  case $1 in
+    folder) echo "is a folder, not a file" ;;
+    device) echo "is a device, not a file" ;;
+    pipe) echo "is a pipe, not a file" ;;
+  esac
+}
+index=0
+for line in "${commands[@]}"; do
+  for kind in "${targets[@]}"; do
+    index=$((index + 1))
+    folder=$work/target$index
+    mkdir -p "$folder"
+    out=$folder/out
+    make_target "$kind" "$out"
+    before=$(stat -c %F "$out")
+    run "$line" "$out"
+    status=$?
+    name="$line ($kind)"
+    if [ "$kind" = link ]; then
+      [ "$status" -eq 0 ] || fail "$name: failed: $said"
+      [ -L "$out" ] || fail "$name: the link was replaced"
+      [ "$(cat "$folder/real")" != old ] || fail "$name: the linked file was not written"
+    else
+      [ "$status" -ne 0 ] || fail "$name: reported success"
+      [[ "$said" == *"$(refusal "$kind")"* ]] || fail "$name: not refused clearly: $said"
+    fi
+    [ "$(stat -c %F "$out")" = "$before" ] || fail "$name: $before became $(stat -c %F "$out")"
+    left=$(find "$folder" -mindepth 1 -not -name out -not -name real -not -path "$out/*")
+    [ -z "$left" ] || fail "$name: left behind: $left"
+  done
+done
+
+# An output that is the input: refused, and the input stays as it was.
+same=(
+  "songmake IN IN|$score"
+  "sfxsynth IN IN|$effect"
+  "soldb asm IN IN|$rules"
+  "pdbtool build IN IN|$manifest"
+  "pdbtool compile IN IN|$source/tools/pdbtool/test/form.bin"
+  "imgpack pln IN --raw IN|$picture"
+  "imgpack dct IN 75 IN|$picture"
+  "soundplay --capture IN IN 1|$work/chime.wav"
+)
+for entry in "${same[@]}"; do
+  line=${entry%|*}
+  input=$work/same-$(basename "${entry#*|}")
+  cp "${entry#*|}" "$input"
+  run "${line//IN/$input}" ""
+  status=$?
+  [ "$status" -ne 0 ] || fail "$line: reported success"
+  [[ "$said" == *"is the input"* ]] || fail "$line: does not say the output is its input: $said"
+  cmp -s "$input" "${entry#*|}" || fail "$line: the input changed"
+  # The same file under another name, through a link.
+  ln -sf "$input" "$work/alias"
+  line2=${line/IN/$work/alias}
+  run "${line2//IN/$input}" ""
+  [[ "$said" == *"is the input"* ]] || fail "$line through a link: not refused: $said"
+  cmp -s "$input" "${entry#*|}" || fail "$line through a link: the input changed"
+done
+
+[ "$failures" -eq 0 ] && echo "every tool refused what is not its to read or replace"
+exit $((failures != 0))
