@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "backend.h"
 #include "device_screen.h"
@@ -18,6 +19,8 @@
 #include "script_runner.h"
 #include "wince/clock.h"
 #include "wince/host/png_io.h"
+#include "wince/host/shell.h"
+#include "wince/host/text.h"
 #include "wince/host/thread.h"
 #include "wince/host/window.h"
 #include "wince/thread.h"
@@ -76,6 +79,7 @@ constexpr KeyRow kKeyRows[] = {
 // What is not a key of the device, for --help.
 constexpr const char* kOtherRows[][2] = {
     {"F9", "power button: suspend, then resume on the next press"},
+    {"other typed text", "the input method's composed text (accented letters, dead keys)"},
     {"left mouse button", "stylus (tap and drag)"},
     {"closing the window", "closes the program"},
 };
@@ -86,6 +90,15 @@ UINT deviceKey(SDL_Keycode key) {
     if (key >= row.first && key <= row.last) return row.vk + static_cast<UINT>(key - row.first);
   }
   return 0;
+}
+
+// Whether the desktop's text for a key press is what the device key types by
+// itself: its letter (in either case), digit or space.
+bool typesItsOwnText(UINT vk, const std::u16string& text) {
+  if (text.size() != 1) return false;
+  const char16_t c = text[0];
+  if (vk >= 'A' && vk <= 'Z') return c == vk || c == vk - 'A' + 'a';
+  return (vk >= '0' && vk <= '9' && c == vk) || (vk == VK_SPACE && c == u' ');
 }
 
 }  // namespace
@@ -135,6 +148,7 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return failed(error);
+    SDL_StartTextInput();
     // The screen is kept zoomed and in 32-bit colour, so that showing it is
     // a plain copy to the window rather than a stretch and a conversion.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width * zoom_,
@@ -287,6 +301,7 @@ class SdlBackend : public Backend {
     switch (event.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: key(event.key); break;
+      case SDL_TEXTINPUT: text(event.text.text); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -311,7 +326,35 @@ class SdlBackend : public Backend {
       }
       return;
     }
-    if (UINT vk = deviceKey(k.keysym.sym)) injectKey(vk, k.type == SDL_KEYDOWN);
+    const UINT vk = deviceKey(k.keysym.sym);
+    if (vk == 0) return;
+    if (k.type == SDL_KEYUP) {
+      if (composedKeys_.erase(k.keysym.sym) == 0) injectKey(vk, false);
+      return;
+    }
+    // The desktop reports the text a press typed right after the press. A
+    // key that types its own character stays a key (the program makes the
+    // character from it); any other text, such as a dead key's accented
+    // letter, is the input method's: the key is its part of the composition.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
+      const bool own = typesItsOwnText(vk, utf8ToWide(next.text.text));
+      skipText_ = own;
+      if (!own) {
+        composedKeys_.insert(k.keysym.sym);
+        return;
+      }
+    }
+    injectKey(vk, true);
+  }
+
+  // Text that no device key typed reaches the program as composed text.
+  void text(const char* utf8) {
+    if (skipText_) {
+      skipText_ = false;
+      return;
+    }
+    injectComposition(utf8ToWide(utf8));
   }
 
   // A stylus never leaves the screen: a mouse dragged out of the window
@@ -340,6 +383,10 @@ class SdlBackend : public Backend {
   uint64_t shownTouched_ = 0;
   Uint32 lastPresent_ = 0;
   bool suspended_ = false;
+  // The next text event belongs to the key just pressed, which typed it.
+  bool skipText_ = false;
+  // Keys whose press went into a composition: their release is not passed.
+  std::set<SDL_Keycode> composedKeys_;
   bool displayless_ = false;
   std::mutex wakeMutex_;
   std::condition_variable wakeCondition_;
