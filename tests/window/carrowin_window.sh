@@ -1,6 +1,6 @@
 #!/bin/bash
 # Carrowin Klondike in a real window on a virtual X server, driven as a
-# player would: the window is resized to 700x900, where the 480x640 screen is
+# player would: the window, named and with its icon, is resized to 700x900, where the 480x640 screen is
 # scaled by 1.40625 and a border of 12 pixels stands left and right of it.
 # A click on the border does nothing; a click near the stock card's far
 # corner (a point that is on no stock at all were the click not scaled back)
@@ -8,8 +8,8 @@
 #   carrowin_window.sh PROGRAM WORK
 set -eu
 if [ "${1:-}" != --inside ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
-    { echo "xvfb-run or xdotool is not installed"; exit 77; }
+  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null ||
+    { echo "xvfb-run, xdotool or xprop is not installed"; exit 77; }
   exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$@"
 fi
 program=$(realpath "$2") work=$3
@@ -49,6 +49,8 @@ step=$(settle)
 [ "$(size "window-$step.png")" = 480x640 ] || fail "the first window is $(size "window-$step.png"), not 480x640"
 window=$(xdotool search --sync --name '^Carrowin Klondike$' | head -1)
 [ -n "$window" ] || fail "no window named Carrowin Klondike"
+# It carries the program's icon too.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "the window has no icon of its own"
 xdotool windowsize "$window" 700 900
 step=$(settle)
 [ "$(size "window-$step.png")" = 700x900 ] || fail "the window was not resized: $(size "window-$step.png")"

@@ -48,7 +48,7 @@ constexpr SDL_Keycode kPowerKey = SDLK_F9;
 // So is full screen: F11, or Alt+Return, switches it on and off.
 constexpr SDL_Keycode kFullScreenKey = SDLK_F11;
 // The border around the screen where the window's shape differs from it.
-constexpr Uint8 kBorderGrey = 0;
+constexpr SDL_Color kBorder{0, 0, 0, SDL_ALPHA_OPAQUE};
 
 constexpr KeyRow kKeyRows[] = {
     {SDLK_LEFT, SDLK_LEFT, VK_LEFT, "arrow keys", "the direction keys"},
@@ -259,13 +259,19 @@ class SdlBackend : public Backend {
     return false;
   }
 
+  // The window's size in the renderer's pixels (more than its size on a
+  // high-density display).
+  SDL_Point outputSize() const {
+    SDL_Point size{0, 0};
+    SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+    return size;
+  }
+
   // Where the screen stands in the window now, in the renderer's pixels.
   ScreenFit fit() const {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
     const DeviceScreen& s = deviceScreen();
-    return fitScreen(s.width, s.height, w, h);
+    const SDL_Point size = outputSize();
+    return fitScreen(s.width, s.height, size.x, size.y);
   }
 
   // Draws the screen, scaled, and the border around it.
@@ -282,16 +288,14 @@ class SdlBackend : public Backend {
       }
     }
     if (last >= 0) uploadRows(first, last);
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const ScreenFit f = fitScreen(s.width, s.height, w, h);
+    const SDL_Point size = outputSize();
+    const ScreenFit f = fit();
     const SDL_Rect picture{f.x, f.y, f.width, f.height};
-    const SDL_Rect border[] = {{0, 0, w, f.y},
-                               {0, f.y + f.height, w, h - f.y - f.height},
+    const SDL_Rect border[] = {{0, 0, size.x, f.y},
+                               {0, f.y + f.height, size.x, size.y - f.y - f.height},
                                {0, f.y, f.x, f.height},
-                               {f.x + f.width, f.y, w - f.x - f.width, f.height}};
-    SDL_SetRenderDrawColor(renderer_, kBorderGrey, kBorderGrey, kBorderGrey, SDL_ALPHA_OPAQUE);
+                               {f.x + f.width, f.y, size.x - f.x - f.width, f.height}};
+    SDL_SetRenderDrawColor(renderer_, kBorder.r, kBorder.g, kBorder.b, kBorder.a);
     SDL_RenderFillRects(renderer_, border, static_cast<int>(std::size(border)));
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     shown_ = s.pixels;
@@ -390,15 +394,13 @@ class SdlBackend : public Backend {
     const ScreenFit f = fit();
     // Mouse positions are in the window's units; on a high-density display
     // the renderer has more pixels than those.
+    const SDL_Point size = outputSize();
     int windowW = 0;
     int windowH = 0;
-    int outW = 0;
-    int outH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (windowW > 0 && windowH > 0) {
-      x = static_cast<int>(static_cast<int64_t>(x) * outW / windowW);
-      y = static_cast<int>(static_cast<int64_t>(y) * outH / windowH);
+      x = static_cast<int>(static_cast<int64_t>(x) * size.x / windowW);
+      y = static_cast<int>(static_cast<int64_t>(y) * size.y / windowH);
     }
     if (msg == WM_LBUTTONDOWN) {
       const std::optional<POINT> at = devicePixelAt(f, s.width, s.height, x, y);
