@@ -15,7 +15,20 @@ constexpr const char* kSource = "qzf_gadget_textentry";
 constexpr char16_t kBackspace = 8;
 constexpr int kCursorWidth = 1;
 
-bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+// The letters of the Latin alphabets the fonts draw: a to z and the accented
+// letters of Latin-1 (not its multiplication and division signs), and Ÿ.
+bool isLetter(char16_t c) {
+  if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'Ÿ') return true;
+  return c >= u'À' && c <= u'ÿ' && c != u'×' && c != u'÷';
+}
+
+// The capital of a small letter; any other character as it is (ß has none).
+char16_t upperCase(char16_t c) {
+  if (c >= u'a' && c <= u'z') return c - u'a' + u'A';
+  if (c >= u'à' && c <= u'þ' && c != u'÷') return c - u'à' + u'À';
+  return c == u'ÿ' ? u'Ÿ' : c;
+}
+
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
@@ -131,10 +144,19 @@ Handled CQZFGadgetTextEntry::onKey(const QZFKeyEvent& key) {
   }
   // The percent sign and the apostrophe share the arrows' codes: never typed.
   if (key.code == kQZFKeyBack || key.code == kQZFKeyLeft || key.code == kQZFKeyRight) return Handled::kPassOn;
-  if (key.code < 0 || key.code > 0xFFFF || !accepts(static_cast<char16_t>(key.code))) return Handled::kPassOn;
-  char16_t c = static_cast<char16_t>(key.code);
-  if ((accepted_ & kLetters) && !(accepted_ & kKeepLowerCase) && c >= u'a' && c <= u'z') c = c - u'a' + u'A';
+  if (key.code < 0 || key.code > 0xFFFF) return Handled::kPassOn;
+  return type(static_cast<char16_t>(key.code)) ? Handled::kDone : Handled::kPassOn;
+}
+
+bool CQZFGadgetTextEntry::type(char16_t c) {
+  if (!accepts(c)) return false;
+  if ((accepted_ & kLetters) && !(accepted_ & kKeepLowerCase)) c = upperCase(c);
   edit(c);
+  return true;
+}
+
+Handled CQZFGadgetTextEntry::onTextInput(const char16_t* text) {
+  for (const char16_t* c = text; c && *c; ++c) static_cast<void>(type(*c));
   return Handled::kDone;
 }
 

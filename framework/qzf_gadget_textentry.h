@@ -24,8 +24,9 @@ class CQZFGadgetTextEntry : public CQZFGadget {
   void drawFocus(const QZRect& rect, int level) override;
   Handled onKey(const QZFKeyEvent& key) override;
   Handled onPen(const QZFPenEvent& pen) override;
-  // The input method's text is taken and left alone.
-  Handled onTextInput(const char16_t*) override { return Handled::kDone; }
+  // The input method's composed text is typed character by character, as
+  // the keys would type it; it is taken either way.
+  Handled onTextInput(const char16_t* text) override;
   // The cursor's blink.
   void update() override;
   void layout() override;
@@ -45,6 +46,8 @@ class CQZFGadgetTextEntry : public CQZFGadget {
 
  private:
   bool accepts(char16_t c) const;
+  // Types one character as a key would; false when the entry refuses it.
+  bool type(char16_t c);
   // Inserts c at the cursor (8 deletes the character before it).
   void edit(char16_t c);
   void scrollToCursor();

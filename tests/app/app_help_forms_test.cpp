@@ -161,7 +161,7 @@ TEST_F(HelpFormsTest, SettingsHelpNamesTheGameInItsTitle) {
   auto* help = openTop<CAppCustomiseHelpForm>(1442, kAppTagCustomiseHelp);
   ASSERT_NE(help, nullptr);
   help->setGame(9);
-  EXPECT_TRUE(startsWith(text(*help, CAppCustomiseHelpForm::kText), u"Turns:"));
+  EXPECT_TRUE(startsWith(text(*help, CAppCustomiseHelpForm::kText), u"Redeals:"));
   EXPECT_TRUE(startsWith(help->getTitle(), u"Help: "));
   EXPECT_EQ(press(*help, CAppCustomiseHelpForm::kOk), Handled::kDone);
   EXPECT_TRUE(help->isClosed());

@@ -406,6 +406,86 @@ class TextFitTest : public InstalledAppTest {
 
 }  // namespace
 
+// Every character of every string, form and menu text has a glyph in the
+// fonts' one character table ('#' marks where the application puts a value).
+TEST_F(TextFitTest, EveryCharacterOfEveryTextHasAGlyphInEveryLanguage) {
+  startWithPlayer();
+  std::vector<std::pair<std::string, std::u16string>> texts;
+  const std::map<uint16_t, std::string> names = {{1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}};
+  for (uint16_t language : kLanguages) {
+    setLanguage(language);
+    const std::string where = names.at(language);
+    for (uint16_t id : resourceIds(QZFourCC("tSTR"))) {
+      texts.emplace_back(where + " string " + std::to_string(id), CQZFResourceManager::getStringText(id));
+    }
+    for (uint16_t id : resourceIds(QZFourCC("aFRM"))) {
+      const QZFFormDescription d = description(id);
+      const std::string form = where + " form " + std::to_string(id);
+      texts.emplace_back(form + " title", d.title);
+      for (const QZFGadgetDescription& g : d.gadgets) {
+        std::visit(
+            [&](const auto& part) {
+              if constexpr (requires { part.text; }) {
+                texts.emplace_back(form + " gadget " + std::to_string(g.id), part.text);
+              }
+            },
+            g.part);
+      }
+    }
+  }
+  for (const auto& [where, text] : texts) {
+    std::u16string missing;
+    for (char16_t c : text) {
+      if (c == u' ' || c == u'\n' || c == u'#') continue;
+      if (fonts().glyphFor(c, CAppStatsFader::kFont) == CQZFFontManager::kNoGlyph) missing += c;
+    }
+    if (!missing.empty()) report(where, "\"" + utf8(text) + "\" has no glyph for \"" + utf8(missing) + "\"");
+  }
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " texts show characters the fonts lack:" << findings();
+}
+
+// The help of each game's rules names the options as its rules form does:
+// each paragraph starts with the name of an option of the form or of its
+// defaults button, and every option of the form is named.
+TEST_F(TextFitTest, TheRulesHelpNamesTheOptionsAsTheRulesFormDoes) {
+  startWithPlayer();
+  for (uint16_t language : kLanguages) {
+    setLanguage(language);
+    for (int32_t type = 1; type <= kAppGameTypes; ++type) {
+      const QZFFormDescription form = description(AppRuleOptionsOf(type)->formId);
+      std::set<std::u16string> options;
+      std::u16string defaults;
+      for (const QZFGadgetDescription& g : form.gadgets) {
+        if (const auto* label = std::get_if<QZFLabelPart>(&g.part)) options.insert(label->text);
+        if (const auto* box = std::get_if<QZFCheckboxPart>(&g.part)) options.insert(box->text);
+        const auto* button = std::get_if<QZFButtonPart>(&g.part);
+        if (button && g.id == CAppSpecificGameSettingsForm::kDefaults) defaults = button->text;
+      }
+      ASSERT_EQ(app_->getFormHandler()->openForm(kAppFormCustomiseHelp, std::make_unique<CAppCustomiseHelpForm>(), 0),
+                0);
+      auto* page = static_cast<CAppCustomiseHelpForm*>(app_->getFormHandler()->findForm(kAppFormCustomiseHelp));
+      page->setGame(type);
+      const std::u16string help = page->getGadget(CAppCustomiseHelpForm::kText)->getText();
+      closeTop(*page);
+      const std::string where = std::to_string(language) + " help of game " + std::to_string(type);
+      std::set<std::u16string> named;
+      for (size_t from = 0; from < help.size();) {
+        const size_t end = std::min(help.find(u"\n\n", from), help.size());
+        std::u16string name = help.substr(from, help.find(u':', from) - from);
+        while (!name.empty() && (name.back() == u' ' || name.back() == u'\u00A0')) name.pop_back();
+        if (name != defaults && !options.contains(name)) report(where, "names \"" + utf8(name) + "\", not on its form");
+        named.insert(name);
+        from = end + 2;
+      }
+      for (const std::u16string& option : options) {
+        if (!named.contains(option)) report(where, "leaves out \"" + utf8(option) + "\"");
+      }
+      if (!named.contains(defaults)) report(where, "has no \"" + utf8(defaults) + "\"");
+    }
+  }
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " names differ:" << findings();
+}
+
 TEST_F(TextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
   startWithPlayer();
   const std::vector<uint16_t> forms = resourceIds(QZFourCC("aFRM"));

@@ -66,6 +66,11 @@ TEST_F(TextEntryTest, TheFlagsChooseWhichCharactersAreTaken) {
   using E = CQZFGadgetTextEntry;
   const Case cases[] = {
       {E::kLetters, u'a', true, u"A"},
+      {E::kLetters, u'é', true, u"É"},
+      {E::kLetters, u'ÿ', true, u"Ÿ"},
+      {E::kLetters, u'ß', true, u"ß"},
+      {E::kLetters | E::kKeepLowerCase, u'ñ', true, u"ñ"},
+      {E::kLetters, u'÷', false, u""},
       {E::kLetters | E::kKeepLowerCase, u'a', true, u"a"},
       {E::kLetters, u' ', true, u" "},
       {E::kLetters, u'5', false, u""},
@@ -153,7 +158,30 @@ TEST_F(TextEntryTest, TheStateIsTheText) {
   ASSERT_EQ(load(*e, {0, 7, 0, 'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0, 'f', 0, 0}), 0);
   EXPECT_EQ(text(e), u"abcd");
   EXPECT_LT(load(*e, {0, 7, 0, 'a'}), 0);
-  EXPECT_EQ(e->onTextInput(u"ignored"), Handled::kDone);
+}
+
+// The input method's composed text is typed as the keys would type it: what
+// the entry accepts goes in, once, up to its length; the text is taken even
+// when nothing of it fits.
+TEST_F(TextEntryTest, ComposedTextIsTypedCharacterByCharacter) {
+  using E = CQZFGadgetTextEntry;
+  struct Case {
+    uint8_t accepted;
+    std::u16string composed;
+    std::u16string result;
+  } cases[] = {
+      {E::kLetters | E::kKeepLowerCase, u"é", u"abé"},
+      {E::kLetters, u"ñb", u"ABÑB"},
+      {E::kDigits, u"4x2", u"ab42"},
+      {E::kLetters | E::kKeepLowerCase, u"cdefg", u"abcd"},
+  };
+  for (const Case& c : cases) {
+    CQZFGadgetTextEntry* e = entry(c.accepted, 4);
+    ASSERT_NE(e, nullptr);
+    e->setText(c.accepted & E::kKeepLowerCase || c.accepted == E::kDigits ? u"ab" : u"AB");
+    EXPECT_EQ(e->onTextInput(c.composed.c_str()), Handled::kDone);
+    EXPECT_EQ(text(e), c.result) << static_cast<int>(c.accepted);
+  }
 }
 
 TEST_F(TextEntryTest, KeyboardKeysSpanTheirImageAndNavigationCrossesThemInOneStep) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "backend.h"
 #include "device_screen.h"
@@ -11,6 +12,7 @@
 #include "screen_fit.h"
 #include "wince/host/png_io.h"
 #include "wince/host/system.h"
+#include "wince/host/text.h"
 #include "wince/host/window.h"
 #include "wince/shell.h"
 
@@ -33,7 +35,13 @@ std::string name(UINT msg) {
 
 LRESULT CALLBACK recordProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::string n = name(msg);
-  if (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) {
+  if (msg == WM_IME_COMPOSITION) {
+    HIMC context = ImmGetContext(hwnd);
+    char16_t text[16] = {};
+    ImmGetCompositionString(context, GCS_RESULTSTR, text, sizeof text - sizeof text[0]);
+    ImmReleaseContext(hwnd, context);
+    seen().push_back("COMPOSED " + wince::wideToUtf8(text));
+  } else if (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) {
     seen().push_back(n + " " + std::to_string(GET_X_LPARAM(lParam)) + "," + std::to_string(GET_Y_LPARAM(lParam)));
   } else if (!n.empty()) {
     seen().push_back(n + " " + std::to_string(LOWORD(wParam)));
@@ -88,6 +96,13 @@ class SdlBackend : public ::testing::Test {
     return nullptr;
   }
 
+  static SDL_Event typed(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+  }
+
   static SDL_Event button(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -129,6 +144,38 @@ TEST_F(SdlBackend, DesktopKeysBecomeDeviceKeys) {
     std::vector<std::string> want;
     if (c.vk) want = {"KEYDOWN " + std::to_string(c.vk), "KEYUP " + std::to_string(c.vk)};
     EXPECT_EQ(seen(), want) << SDL_GetKeyName(c.sym);
+  }
+}
+
+// The desktop reports a press, then the text it typed. A key that types its
+// own character stays a key; other text is composed text, and the key that
+// made it (a dead key's letter, a shifted digit) is not passed.
+TEST_F(SdlBackend, TypedTextNoDeviceKeyTypesIsComposedText) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"a letter", {key(SDL_KEYDOWN, SDLK_a), typed("a"), key(SDL_KEYUP, SDLK_a)}, {"KEYDOWN 65", "KEYUP 65"}},
+      {"a capital", {key(SDL_KEYDOWN, SDLK_a), typed("A"), key(SDL_KEYUP, SDLK_a)}, {"KEYDOWN 65", "KEYUP 65"}},
+      {"a keypad digit", {key(SDL_KEYDOWN, SDLK_KP_5), typed("5"), key(SDL_KEYUP, SDLK_KP_5)},
+       {"KEYDOWN 53", "KEYUP 53"}},
+      {"space", {key(SDL_KEYDOWN, SDLK_SPACE), typed(" "), key(SDL_KEYUP, SDLK_SPACE)}, {"KEYDOWN 32", "KEYUP 32"}},
+      {"an arrow", {key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYUP, SDLK_LEFT)}, {"KEYDOWN 37", "KEYUP 37"}},
+      {"a dead key's letter", {key(SDL_KEYDOWN, SDLK_e), typed("é"), key(SDL_KEYUP, SDLK_e)}, {"COMPOSED é"}},
+      {"a shifted digit", {key(SDL_KEYDOWN, SDLK_1), typed("!"), key(SDL_KEYUP, SDLK_1)}, {"COMPOSED !"}},
+      {"a key the device lacks", {typed("ñ")}, {"COMPOSED ñ"}},
+      {"a letter after a composition",
+       {key(SDL_KEYDOWN, SDLK_e), typed("ê"), key(SDL_KEYUP, SDLK_e), key(SDL_KEYDOWN, SDLK_e), typed("e"),
+        key(SDL_KEYUP, SDLK_e)},
+       {"COMPOSED ê", "KEYDOWN 69", "KEYUP 69"}},
+  };
+  for (const Case& c : cases) {
+    seen().clear();
+    for (SDL_Event e : c.events) SDL_PushEvent(&e);
+    backend_->pollEvents();
+    wince::dispatchPending();
+    EXPECT_EQ(seen(), c.want) << c.what;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "backend.h"
 #include "device_screen.h"
@@ -19,6 +20,8 @@
 #include "shell_chrome.h"
 #include "wince/clock.h"
 #include "wince/host/png_io.h"
+#include "wince/host/shell.h"
+#include "wince/host/text.h"
 #include "wince/host/thread.h"
 #include "wince/host/window.h"
 #include "wince/thread.h"
@@ -82,6 +85,7 @@ constexpr KeyRow kKeyRows[] = {
 constexpr const char* kOtherRows[][2] = {
     {"F9", "power button: suspend, then resume on the next press"},
     {"F11, Alt+Return", "full screen on and off (the window's own, not the device's)"},
+    {"other typed text", "the input method's composed text (accented letters, dead keys)"},
     {"left mouse button", "stylus (tap and drag)"},
     {"closing the window", "closes the program"},
 };
@@ -92,6 +96,15 @@ UINT deviceKey(SDL_Keycode key) {
     if (key >= row.first && key <= row.last) return row.vk + static_cast<UINT>(key - row.first);
   }
   return 0;
+}
+
+// Whether the desktop's text for a key press is what the device key types by
+// itself: its letter (in either case), digit or space.
+bool typesItsOwnText(UINT vk, const std::u16string& text) {
+  if (text.size() != 1) return false;
+  const char16_t c = text[0];
+  if (vk >= 'A' && vk <= 'Z') return c == vk || c == vk - 'A' + 'a';
+  return (vk >= '0' && vk <= '9' && c == vk) || (vk == VK_SPACE && c == u' ');
 }
 
 }  // namespace
@@ -110,10 +123,11 @@ class SdlBackend : public Backend {
  public:
   SdlBackend(int zoom, std::vector<ScriptCommand> script) : zoom_(zoom) {
     if (!script.empty()) {
-      runner_.emplace(std::move(script), ScriptRunner::Hooks{[this](const std::string& path, std::string* error) {
-                                                               return screenshot(path, error);
-                                                             },
-                                                             nullptr});
+      runner_.emplace(std::move(script),
+                      ScriptRunner::Hooks{[this](const std::string& path, std::string* error) {
+                                            return screenshot(path, error);
+                                          },
+                                          nullptr});
     }
   }
 
@@ -143,6 +157,7 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return failed(error);
+    SDL_StartTextInput();
     // The screen is kept in 32-bit colour at its own size; the renderer
     // scales it once for each picture shown.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
@@ -343,6 +358,7 @@ class SdlBackend : public Backend {
     switch (event.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: key(event.key); break;
+      case SDL_TEXTINPUT: text(event.text.text); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -383,7 +399,35 @@ class SdlBackend : public Backend {
       return;
     }
     if (windowKey(k)) return;
-    if (UINT vk = deviceKey(k.keysym.sym)) injectKey(vk, k.type == SDL_KEYDOWN);
+    const UINT vk = deviceKey(k.keysym.sym);
+    if (vk == 0) return;
+    if (k.type == SDL_KEYUP) {
+      if (composedKeys_.erase(k.keysym.sym) == 0) injectKey(vk, false);
+      return;
+    }
+    // The desktop reports the text a press typed right after the press. A
+    // key that types its own character stays a key (the program makes the
+    // character from it); any other text, such as a dead key's accented
+    // letter, is the input method's: the key is its part of the composition.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
+      const bool own = typesItsOwnText(vk, utf8ToWide(next.text.text));
+      skipText_ = own;
+      if (!own) {
+        composedKeys_.insert(k.keysym.sym);
+        return;
+      }
+    }
+    injectKey(vk, true);
+  }
+
+  // Text that no device key typed reaches the program as composed text.
+  void text(const char* utf8) {
+    if (skipText_) {
+      skipText_ = false;
+      return;
+    }
+    injectComposition(utf8ToWide(utf8));
   }
 
   // The mouse is the stylus where it shows the screen: a press on the border
@@ -436,6 +480,10 @@ class SdlBackend : public Backend {
   bool suspended_ = false;
   bool stylusDown_ = false;
   bool fullScreenReturnDown_ = false;
+  // The next text event belongs to the key just pressed, which typed it.
+  bool skipText_ = false;
+  // Keys whose press went into a composition: their release is not passed.
+  std::set<SDL_Keycode> composedKeys_;
   bool displayless_ = false;
   std::mutex wakeMutex_;
   std::condition_variable wakeCondition_;
