@@ -12,7 +12,8 @@ The chains, each library above the ones it may include:
   The runtime's host-facing headers (wince/host/) are for the runtime, its
   back ends, tools and tests: no program library includes them.
 
-Nothing of one program includes the other's. Every quoted include must
+The programs' own sources may include programs/window_icon.h, the icon each
+executable carries. Nothing of one program includes the other's. Every quoted include must
 resolve to a header of a library the including file may use (or of its own
 folder); system headers in angle brackets are not checked.
 
@@ -36,10 +37,12 @@ LIBRARIES = {
     "framework": (["framework"], PLATFORM + ["base", "wince"]),
     "game": (["game"], ["framework"] + PLATFORM + ["base", "wince"]),
     "app": (["app"], ["game", "framework"] + PLATFORM + ["base", "wince"]),
-    "pellwyn": (["programs/pellwyn"], ["app", "game", "framework"] + PLATFORM + ["base", "wince"]),
+    "pellwyn": (["programs/pellwyn"], ["app", "game", "framework"] + PLATFORM + ["base", "wince", "programs"]),
     "celib": (["celib"], ["wince", "base"]),
     "solitaire": (["solitaire"], ["celib", "wince", "base"]),
     "minimal": (["programs/minimal"], ["wince", "base"]),
+    # What every program's executable shares: the icon built into it.
+    "programs": (["programs"], []),
 }
 # Headers named with their folder: "wince/window.h", "base/byte_reader.h".
 PREFIXED = {"wince/host/": "wince-host", "wince/": "wince", "base/": "base"}

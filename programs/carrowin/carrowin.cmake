@@ -1,8 +1,10 @@
-# carrowin_program(NAME TITLE PROFILE VARIANT): one of the three Carrowin
-# builds (VARIANT klondike, spider or spider_qvga: the solitaire library).
-# Its resource script is configured from carrowin.rc.in with the build's
-# name, rule sets and the pictures of its screen class.
-function(carrowin_program name title profile variant)
+# carrowin_program(NAME TITLE PROFILE VARIANT DESKTOP_TITLE COMMENT): one of
+# the three Carrowin builds (VARIANT klondike, spider or spider_qvga: the
+# solitaire library). Its resource script is configured from carrowin.rc.in
+# with the build's name, rule sets and the pictures of its screen class.
+# DESKTOP_TITLE and COMMENT name it on the desktop: its window's title and
+# its menu entry.
+function(carrowin_program name title profile variant desktop_title comment)
   set(CARROWIN_TITLE ${title})
   if(variant STREQUAL spider_qvga)
     set(kind qvga)
@@ -74,10 +76,11 @@ function(carrowin_program name title profile variant)
   set_property(GLOBAL PROPERTY CARROWIN_PROFILE_${variant} ${profile})
 
   wince_program(${name} SOURCES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/carrowin_main.cpp RESOURCES ${script}
-                LIBS solitaire_${variant})
+                ICON carrowin LIBS solitaire_${variant})
   add_dependencies(${name} carrowin_art carrowin_rulesets)
-  target_compile_definitions(${name} PRIVATE CARROWIN_NAME="${name}" CARROWIN_TITLE="${title}"
+  target_compile_definitions(${name} PRIVATE CARROWIN_NAME="${name}" CARROWIN_DESKTOP_TITLE="${desktop_title}"
                              CARROWIN_PROFILE="${profile}")
+  wince_install_program(${name} ICON carrowin TITLE ${desktop_title} COMMENT ${comment})
 endfunction()
 
 # carrowin_link_program(TARGET VARIANT): TARGET runs the program of a build

@@ -5,6 +5,7 @@
 #include "qz_startup.h"
 #include "qzf_graphics.h"
 #include "wince/runtime.h"
+#include "window_icon.h"
 
 namespace {
 
@@ -40,4 +41,6 @@ const wince::Program wince::kProgram = {
     u"SOFTWARE\\Apps\\Pellwyn",
     kInstallValues,
     std::size(kInstallValues),
+    kWindowIcon,
+    kWindowIconSize,
 };

@@ -14,7 +14,7 @@ cd "$work"
 export WINCE_INSTANCE_NAMESPACE="pellwyn-run-$$"
 
 "$program" --help > help.txt
-for key in 'Tab, Shift+Tab' 'Menu key, F10' 'F4, End' 'F9' 'F1, F2' 'Escape, Backspace'; do
+for key in 'Tab, Shift+Tab' 'Menu key, F10' 'F4, End' 'F9' 'F1, F2' 'Escape, Backspace' 'F11, Alt+Return'; do
   grep -qF -- "$key" help.txt || { echo "--help does not show the key $key"; cat help.txt; exit 1; }
 done
 

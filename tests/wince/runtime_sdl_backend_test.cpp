@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "device_screen.h"
 #include "runtime_test_util.h"
+#include "screen_fit.h"
 #include "wince/host/png_io.h"
 #include "wince/host/system.h"
 #include "wince/host/text.h"
@@ -56,7 +57,7 @@ class SdlBackend : public ::testing::Test {
     ASSERT_TRUE(wince::selectDeviceProfile("smartphone"));
     wince::detail::resizeDeviceScreen(240, 320);
     std::string error;
-    auto backend = wince::detail::makeSdlBackend("test", 2, {}, &error);
+    auto backend = wince::detail::makeSdlBackend({"test"}, 2, {}, &error);
     ASSERT_NE(backend, nullptr) << error;
     backend_ = backend.get();
     wince::detail::installBackend(std::move(backend));
@@ -78,12 +79,21 @@ class SdlBackend : public ::testing::Test {
     wince::dispatchPending();
   }
 
-  static SDL_Event key(Uint32 type, SDL_Keycode sym) {
+  static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     return e;
+  }
+
+  // The back end's one window.
+  static SDL_Window* window() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    }
+    return nullptr;
   }
 
   static SDL_Event typed(const char* utf8) {
@@ -226,6 +236,102 @@ TEST_F(SdlBackend, ScreenshotShowsTheZoomedScreen) {
   for (auto [x, y] : {std::pair{0, 0}, {1, 1}}) EXPECT_GT(image.pixel(x, y)[0], 240) << x << "," << y;
   EXPECT_LT(image.pixel(2, 0)[0], 16);
   EXPECT_GT(image.pixel(479, 639)[2], 240);
+}
+
+// Every device pixel tells where it is: x + 1 in the low byte (never 0, the
+// border's black), y modulo 255 in the high one.
+uint16_t positionColour(int x, int y) { return static_cast<uint16_t>((x + 1) | (y % 255) << 8); }
+
+TEST_F(SdlBackend, TheScreenFillsTheWindowAtAnySizeAndTapsFollowTheScaling) {
+  SHFullScreen(hwnd_, SHFS_HIDETASKBAR);  // no title bar over the first rows
+  wince::detail::DeviceScreen& s = wince::detail::deviceScreen();
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) s.row(y)[x] = positionColour(x, y);
+  }
+  struct Size {
+    int width, height;
+  } sizes[] = {
+      {480, 640},    // zoom 2, no border
+      {1000, 1000},  // zoom 3 with a border all round
+      {400, 500},    // scaled by 1.5625
+      {1001, 700},   // scaled by 2.1875, an odd border
+      {200, 250},    // smaller than the screen
+  };
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    SDL_SetWindowSize(window(), size.width, size.height);
+    feed({});
+    const std::filesystem::path file = testFolder() / "resized.png";
+    std::string error;
+    ASSERT_TRUE(backend_->screenshot(file.string(), &error)) << error;
+    wince::RgbImage image;
+    ASSERT_TRUE(wince::readPng(file.string(), &image, &error)) << error;
+    ASSERT_EQ(image.width, size.width);
+    ASSERT_EQ(image.height, size.height);
+    const wince::detail::ScreenFit fit = wince::detail::fitScreen(240, 320, size.width, size.height);
+    // What the window shows at a pixel: the device pixel's colour, or none on the border.
+    auto shown = [&](int x, int y) {
+      const uint8_t* p = image.pixel(x, y);
+      return static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3);
+    };
+    int mismatches = 0;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const auto at = wince::detail::devicePixelAt(fit, 240, 320, x, y);
+        const uint16_t want = at ? positionColour(at->x, at->y) : 0;
+        if (shown(x, y) != want && mismatches++ < 5) ADD_FAILURE() << "window pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // A tap lands on the device pixel the window shows where it is made; on
+    // the border it does nothing.
+    for (int y = 1; y < size.height; y += 37) {
+      for (int x = 2; x < size.width; x += 41) {
+        seen().clear();
+        feed({button(SDL_MOUSEBUTTONDOWN, x, y), button(SDL_MOUSEBUTTONUP, x, y)});
+        const uint16_t colour = shown(x, y);
+        if (colour == 0) {
+          EXPECT_TRUE(seen().empty()) << "a tap on the border at " << x << "," << y;
+          continue;
+        }
+        ASSERT_EQ(seen().size(), 2u) << x << "," << y;
+        const int deviceX = std::atoi(seen()[0].c_str() + 5);
+        const int deviceY = std::atoi(seen()[0].c_str() + seen()[0].find(',') + 1);
+        EXPECT_EQ(positionColour(deviceX, deviceY), colour) << "a tap at " << x << "," << y << " reached " << seen()[0];
+        EXPECT_EQ(seen()[1], "UP " + seen()[0].substr(5));
+      }
+    }
+  }
+}
+
+TEST_F(SdlBackend, ADragThatStartsOnTheBorderIsNoStylus) {
+  SDL_SetWindowSize(window(), 1000, 1000);  // zoom 3 from 140,20 to 860,980
+  feed({});
+  feed(
+      {button(SDL_MOUSEBUTTONDOWN, 100, 500), motion(500, 500, SDL_BUTTON_LMASK), button(SDL_MOUSEBUTTONUP, 500, 500)});
+  EXPECT_TRUE(seen().empty());
+  // Begun on the screen, it stays on the screen's edge when it leaves.
+  feed({button(SDL_MOUSEBUTTONDOWN, 500, 500), motion(990, 5, SDL_BUTTON_LMASK), button(SDL_MOUSEBUTTONUP, 990, 5)});
+  std::vector<std::string> want = {"DOWN 120,160", "MOVE 239,0", "UP 239,0"};
+  EXPECT_EQ(seen(), want);
+}
+
+TEST_F(SdlBackend, F11AndAltReturnSwitchFullScreen) {
+  auto fullScreen = [] { return (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  ASSERT_FALSE(fullScreen());
+  feed({key(SDL_KEYDOWN, SDLK_F11), key(SDL_KEYUP, SDLK_F11)});
+  EXPECT_TRUE(fullScreen());
+  feed({key(SDL_KEYDOWN, SDLK_F11), key(SDL_KEYUP, SDLK_F11)});
+  EXPECT_FALSE(fullScreen());
+  // Alt let go before Return: the Return's release is the window's too.
+  feed({key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), key(SDL_KEYUP, SDLK_RETURN)});
+  EXPECT_TRUE(fullScreen());
+  feed({key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT), key(SDL_KEYUP, SDLK_RETURN, KMOD_RALT)});
+  EXPECT_FALSE(fullScreen());
+  EXPECT_TRUE(seen().empty());  // the program sees none of it
+  feed({key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)});
+  std::vector<std::string> want = {"KEYDOWN 13", "KEYUP 13"};
+  EXPECT_EQ(seen(), want);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // it for input through wince::EventSource when it has nothing to deliver.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,10 +24,20 @@ class Backend : public EventSource {
   virtual bool scriptFailed() const { return false; }
 };
 
+// How the desktop window presents itself: its title and its icon (the bytes
+// of a PNG picture; null for none).
+struct WindowLook {
+  const char* title = "";
+  const unsigned char* icon = nullptr;
+  size_t iconSize = 0;
+};
+
 // The back ends the launcher can choose. `script` may be empty (no script).
-// The SDL2 one returns null with *error when no window can be opened.
+// The SDL2 one opens its first window at `zoom` (0: the largest whole zoom
+// that suits the display) and returns null with *error when no window can be
+// opened.
 std::unique_ptr<Backend> makeHeadlessBackend(std::vector<ScriptCommand> script);
-std::unique_ptr<Backend> makeSdlBackend(const char* title, int zoom, std::vector<ScriptCommand> script,
+std::unique_ptr<Backend> makeSdlBackend(const WindowLook& look, int zoom, std::vector<ScriptCommand> script,
                                         std::string* error);
 
 // The desktop's keys and what they stand for on the device, one a line.

@@ -1,6 +1,6 @@
-// The SDL2 back end: one desktop window showing the device screen at an
-// integer zoom; desktop keys and the mouse stand in for the device's keys and
-// stylus.
+// The SDL2 back end: one desktop window showing the device screen, scaled to
+// fill it (screen_fit.h); desktop keys and the mouse stand in for the
+// device's keys and stylus.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,8 +15,9 @@
 
 #include "backend.h"
 #include "device_screen.h"
-#include "shell_chrome.h"
+#include "screen_fit.h"
 #include "script_runner.h"
+#include "shell_chrome.h"
 #include "wince/clock.h"
 #include "wince/host/png_io.h"
 #include "wince/host/shell.h"
@@ -47,6 +48,10 @@ constexpr UINT kVolumeUp = 0x75;
 constexpr UINT kVolumeDown = 0x76;
 // The power button is the back end's own: it suspends and resumes the device.
 constexpr SDL_Keycode kPowerKey = SDLK_F9;
+// So is full screen: F11, or Alt+Return, switches it on and off.
+constexpr SDL_Keycode kFullScreenKey = SDLK_F11;
+// The border around the screen where the window's shape differs from it.
+constexpr SDL_Color kBorder{0, 0, 0, SDL_ALPHA_OPAQUE};
 
 constexpr KeyRow kKeyRows[] = {
     {SDLK_LEFT, SDLK_LEFT, VK_LEFT, "arrow keys", "the direction keys"},
@@ -79,6 +84,7 @@ constexpr KeyRow kKeyRows[] = {
 // What is not a key of the device, for --help.
 constexpr const char* kOtherRows[][2] = {
     {"F9", "power button: suspend, then resume on the next press"},
+    {"F11, Alt+Return", "full screen on and off (the window's own, not the device's)"},
     {"other typed text", "the input method's composed text (accented letters, dead keys)"},
     {"left mouse button", "stylus (tap and drag)"},
     {"closing the window", "closes the program"},
@@ -132,7 +138,7 @@ class SdlBackend : public Backend {
     SDL_Quit();
   }
 
-  bool open(const char* title, std::string* error) {
+  bool open(const WindowLook& look, std::string* error) {
     // The screen is drawn in software: a GL driver would cost more memory
     // than the whole program for a picture of a few hundred pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -141,18 +147,20 @@ class SdlBackend : public Backend {
     wakeEvent_ = SDL_RegisterEvents(1);
     const char* driver = SDL_GetCurrentVideoDriver();
     displayless_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-    DeviceScreen& s = deviceScreen();
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width * zoom_,
-                               s.height * zoom_, SDL_WINDOW_SHOWN);
+    const DeviceScreen& s = deviceScreen();
+    if (zoom_ == 0) zoom_ = displayZoom();
+    window_ = SDL_CreateWindow(look.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width * zoom_,
+                               s.height * zoom_, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return failed(error);
+    setIcon(look);
+    // The renderer scales the screen to the window by nearest neighbour.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return failed(error);
     SDL_StartTextInput();
-    // The screen is kept zoomed and in 32-bit colour, so that showing it is
-    // a plain copy to the window rather than a stretch and a conversion.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width * zoom_,
-                                 s.height * zoom_);
+    // The screen is kept in 32-bit colour at its own size; the renderer
+    // scales it once for each picture shown.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
     if (!texture_) return failed(error);
     return true;
   }
@@ -194,7 +202,8 @@ class SdlBackend : public Backend {
     SDL_PushEvent(&event);
   }
 
-  // The window as the user sees it (zoomed), read back from the renderer.
+  // The window as the user sees it (the screen scaled, with its border),
+  // read back from the renderer.
   bool screenshot(const std::string& path, std::string* error) override {
     int w = 0;
     int h = 0;
@@ -213,6 +222,33 @@ class SdlBackend : public Backend {
   bool scriptFailed() const override { return runner_ && runner_->failed(); }
 
  private:
+  // The zoom that makes the first window about 80 % of the display's usable
+  // height; 1 when the display does not say how large it is.
+  int displayZoom() const {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    const DeviceScreen& s = deviceScreen();
+    return firstWindowZoom(s.width, s.height, usable.w, usable.h);
+  }
+
+  // The program's own picture on the window; a window without one keeps the
+  // desktop's.
+  void setIcon(const WindowLook& look) {
+    RgbImage image;
+    if (!look.icon || !readPngMemory(look.icon, look.iconSize, &image)) return;
+    std::vector<Uint32> argb(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < argb.size(); ++i) {
+      const uint8_t* p = &image.rgb[i * 3];
+      const Uint32 alpha = image.alpha.empty() ? 0xFF : image.alpha[i];
+      argb[i] = alpha << 24 | Uint32{p[0]} << 16 | Uint32{p[1]} << 8 | p[2];
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+
   // Blocks until an event comes, wake() is called or ms pass. A driver
   // without a display has no desktop events, and SDL's own wait would poll
   // it every millisecond: the back end then waits on its own.
@@ -238,6 +274,22 @@ class SdlBackend : public Backend {
     return false;
   }
 
+  // The window's size in the renderer's pixels (more than its size on a
+  // high-density display).
+  SDL_Point outputSize() const {
+    SDL_Point size{0, 0};
+    SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+    return size;
+  }
+
+  // Where the screen stands in the window now, in the renderer's pixels.
+  ScreenFit fit() const {
+    const DeviceScreen& s = deviceScreen();
+    const SDL_Point size = outputSize();
+    return fitScreen(s.width, s.height, size.x, size.y);
+  }
+
+  // Draws the screen, scaled, and the border around it.
   void render() {
     const DeviceScreen& s = deviceScreen();
     const bool whole = shown_.size() != s.pixels.size();
@@ -251,7 +303,16 @@ class SdlBackend : public Backend {
       }
     }
     if (last >= 0) uploadRows(first, last);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Point size = outputSize();
+    const ScreenFit f = fit();
+    const SDL_Rect picture{f.x, f.y, f.width, f.height};
+    const SDL_Rect border[] = {{0, 0, size.x, f.y},
+                               {0, f.y + f.height, size.x, size.y - f.y - f.height},
+                               {0, f.y, f.x, f.height},
+                               {f.x + f.width, f.y, size.x - f.x - f.width, f.height}};
+    SDL_SetRenderDrawColor(renderer_, kBorder.r, kBorder.g, kBorder.b, kBorder.a);
+    SDL_RenderFillRects(renderer_, border, static_cast<int>(std::size(border)));
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     shown_ = s.pixels;
     shownTouched_ = s.touched;
   }
@@ -265,21 +326,17 @@ class SdlBackend : public Backend {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
   }
 
-  // Converts and zooms device rows first..last into the texture.
+  // Converts device rows first..last into the texture.
   void uploadRows(int first, int last) {
     const DeviceScreen& s = deviceScreen();
-    const int width = s.width * zoom_;
-    const SDL_Rect rect{0, first * zoom_, width, (last - first + 1) * zoom_};
+    const SDL_Rect rect{0, first, s.width, last - first + 1};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &rect, &pixels, &pitch) != 0) return;
     auto* line = static_cast<uint8_t*>(pixels);
-    for (int y = first; y <= last; ++y) {
+    for (int y = first; y <= last; ++y, line += pitch) {
       const uint16_t* in = &s.pixels[static_cast<size_t>(y) * s.width];
-      auto* out = reinterpret_cast<Uint32*>(line);
-      for (int x = 0; x < s.width; ++x) out = std::fill_n(out, zoom_, rgb888(in[x]));
-      for (int k = 1; k < zoom_; ++k) std::memcpy(line + static_cast<ptrdiff_t>(k) * pitch, line, width * 4);
-      line += static_cast<ptrdiff_t>(zoom_) * pitch;
+      std::transform(in, in + s.width, reinterpret_cast<Uint32*>(line), rgb888);
     }
     SDL_UnlockTexture(texture_);
   }
@@ -317,6 +374,21 @@ class SdlBackend : public Backend {
     }
   }
 
+  // Whether the key is the window's own: F11 or Alt+Return switches full
+  // screen (the Return's release, too, stays away from the device).
+  bool windowKey(const SDL_KeyboardEvent& k) {
+    const bool down = k.type == SDL_KEYDOWN;
+    const bool altReturn =
+        k.keysym.sym == SDLK_RETURN && (down ? (k.keysym.mod & KMOD_ALT) != 0 : fullScreenReturnDown_);
+    if (k.keysym.sym != kFullScreenKey && !altReturn) return false;
+    if (k.keysym.sym == SDLK_RETURN) fullScreenReturnDown_ = down;
+    if (down && !k.repeat) {
+      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    return true;
+  }
+
   void key(const SDL_KeyboardEvent& k) {
     if (k.keysym.sym == kPowerKey) {
       if (k.type == SDL_KEYDOWN && !k.repeat) {
@@ -326,6 +398,7 @@ class SdlBackend : public Backend {
       }
       return;
     }
+    if (windowKey(k)) return;
     const UINT vk = deviceKey(k.keysym.sym);
     if (vk == 0) return;
     if (k.type == SDL_KEYUP) {
@@ -357,18 +430,40 @@ class SdlBackend : public Backend {
     injectComposition(utf8ToWide(utf8));
   }
 
-  // A stylus never leaves the screen: a mouse dragged out of the window
-  // stays on its edge, so the program still sees where the stylus went up.
+  // The mouse is the stylus where it shows the screen: a press on the border
+  // does nothing. A stylus never leaves the screen: a mouse dragged out of
+  // it stays on its edge, so the program still sees where the stylus went up.
   void stylus(UINT msg, int x, int y) {
     const DeviceScreen& s = deviceScreen();
-    injectStylus(msg, std::clamp(x / zoom_, 0, s.width - 1), std::clamp(y / zoom_, 0, s.height - 1));
+    const ScreenFit f = fit();
+    // Mouse positions are in the window's units; on a high-density display
+    // the renderer has more pixels than those.
+    const SDL_Point size = outputSize();
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    if (windowW > 0 && windowH > 0) {
+      x = static_cast<int>(static_cast<int64_t>(x) * size.x / windowW);
+      y = static_cast<int>(static_cast<int64_t>(y) * size.y / windowH);
+    }
+    if (msg == WM_LBUTTONDOWN) {
+      const std::optional<POINT> at = devicePixelAt(f, s.width, s.height, x, y);
+      stylusDown_ = at.has_value();
+      if (stylusDown_) injectStylus(msg, at->x, at->y);
+      return;
+    }
+    if (!stylusDown_) return;
+    if (msg == WM_LBUTTONUP) stylusDown_ = false;
+    const POINT at = nearestDevicePixel(f, s.width, s.height, x, y);
+    injectStylus(msg, at.x, at.y);
   }
 
   void window(const SDL_WindowEvent& w) {
     switch (w.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED: injectAppActive(true); break;
       case SDL_WINDOWEVENT_FOCUS_LOST: injectAppActive(false); break;
-      case SDL_WINDOWEVENT_EXPOSED: present(true); break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: present(true); break;
       default: break;
     }
   }
@@ -383,6 +478,8 @@ class SdlBackend : public Backend {
   uint64_t shownTouched_ = 0;
   Uint32 lastPresent_ = 0;
   bool suspended_ = false;
+  bool stylusDown_ = false;
+  bool fullScreenReturnDown_ = false;
   // The next text event belongs to the key just pressed, which typed it.
   bool skipText_ = false;
   // Keys whose press went into a composition: their release is not passed.
@@ -395,10 +492,10 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend(const char* title, int zoom, std::vector<ScriptCommand> script,
+std::unique_ptr<Backend> makeSdlBackend(const WindowLook& look, int zoom, std::vector<ScriptCommand> script,
                                         std::string* error) {
   auto backend = std::make_unique<SdlBackend>(zoom, std::move(script));
-  if (!backend->open(title, error)) return nullptr;
+  if (!backend->open(look, error)) return nullptr;
   return backend;
 }
 

@@ -8,7 +8,6 @@
 
 #include "backend.h"
 #include "device_screen.h"
-#include "window_internal.h"
 #include "wince/audio.h"
 #include "wince/clock.h"
 #include "wince/host/audio.h"
@@ -23,6 +22,7 @@
 #include "wince/shell.h"
 #include "wince/system.h"
 #include "wince/text.h"
+#include "window_internal.h"
 
 namespace wince {
 
@@ -32,7 +32,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   std::string script;
-  int zoom = 0;  // 0: chosen from the screen width
+  int zoom = 0;  // 0: chosen for the display
   std::string root;
   std::string profile;
 };
@@ -42,7 +42,8 @@ void usage(const Program& program, FILE* out) {
                "Usage: %s [options]\n"
                "  --headless        run without a window (device screen in memory, virtual clock)\n"
                "  --script FILE     drive the program from a script, then end it\n"
-               "  --zoom N          window pixels per device pixel (1-8)\n"
+               "  --zoom N          the first window's pixels per device pixel (1-8; default: the largest\n"
+               "                    that suits the display); the window can be resized and maximised\n"
                "  --root DIR        device root folder (default $WINCE_ROOT, else per user)\n"
                "  --profile NAME    device profile (default %s):",
                program.name, program.profile);
@@ -84,6 +85,19 @@ std::string parseOptions(int argc, char** argv, Options* opt) {
   return "";
 }
 
+// The folder the program's data comes from: an installed program's
+// share/<name> beside the bin folder it runs from, else the build's folder
+// (named relative to the executable's folder).
+std::filesystem::path dataFolder(const Program& program) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path here = fs::read_symlink("/proc/self/exe", error).parent_path();
+  if (error) return program.dataFolder;
+  const fs::path installed = here.parent_path() / "share" / program.name;
+  if (fs::is_directory(installed, error)) return installed;
+  return here / program.dataFolder;
+}
+
 bool prepareDevice(const Program& program, const Options& opt) {
   const char* profile = opt.profile.empty() ? program.profile : opt.profile.c_str();
   if (!selectDeviceProfile(profile)) {
@@ -91,9 +105,9 @@ bool prepareDevice(const Program& program, const Options& opt) {
     return false;
   }
   const char* env = std::getenv("WINCE_ROOT");
-  std::filesystem::path root = !opt.root.empty()          ? std::filesystem::path(opt.root)
-                               : (env && *env)            ? std::filesystem::path(env)
-                                                          : defaultDeviceRoot(program.name);
+  std::filesystem::path root = !opt.root.empty() ? std::filesystem::path(opt.root)
+                               : (env && *env)   ? std::filesystem::path(env)
+                                                 : defaultDeviceRoot(program.name);
   if (!setDeviceRoot(root)) {
     std::fprintf(stderr, "%s: cannot use the device root folder %s\n", program.name, root.c_str());
     return false;
@@ -101,8 +115,8 @@ bool prepareDevice(const Program& program, const Options& opt) {
   if (program.installDir) {
     std::u16string module = std::u16string(program.installDir) + u"\\" + utf8ToWide(program.name) + u".exe";
     setModuleFileName(module.c_str());
-    if (!installProgram(program.dataFolder, program.installDir, program.registryKey, program.installValues,
-                        program.installValueCount)) {
+    if (!installProgram(program.dataFolder ? dataFolder(program) : std::filesystem::path(), program.installDir,
+                        program.registryKey, program.installValues, program.installValueCount)) {
       std::fprintf(stderr, "%s: cannot install the program's data into %s\n", program.name, root.c_str());
       return false;
     }
@@ -125,9 +139,8 @@ std::unique_ptr<detail::Backend> makeBackend(const Program& program, const Optio
     selectWaveOutBackend(WaveOutBackend::Silent);
     return detail::makeHeadlessBackend(std::move(script));
   }
-  int width = deviceProfile().screenWidth;
-  int zoom = opt.zoom > 0 ? opt.zoom : (width >= 480 ? 1 : 2);
-  auto backend = detail::makeSdlBackend(program.title, zoom, std::move(script), &error);
+  const detail::WindowLook look{program.title, program.windowIcon, program.windowIconSize};
+  auto backend = detail::makeSdlBackend(look, opt.zoom, std::move(script), &error);
   if (!backend) {
     std::fprintf(stderr,
                  "%s: cannot open a window (%s).\n"

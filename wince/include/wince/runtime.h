@@ -5,8 +5,8 @@
 // Command line (see --help):
 //   --headless        no window: the device screen in memory, a virtual clock
 //   --script FILE     drive the program from a script (see README.md)
-//   --zoom N          window pixels per device pixel (default 2 for a
-//                     240-pixel-wide screen, 1 for 480)
+//   --zoom N          the first window's pixels per device pixel (default:
+//                     the largest that suits the display)
 //   --root DIR        device root folder (also $WINCE_ROOT)
 //   --profile NAME    device profile (default: the program's own)
 //   --help
@@ -25,18 +25,25 @@ using StateDumpHook = void (*)(std::string& out);
 
 struct Program {
   const char* name;            // executable name: device root folder, messages
-  const char* title;           // desktop window title
+  const char* title;           // desktop window title: the program's name
   const char* profile;         // device profile name
   int (*winMain)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
   StateDumpHook dumpState;     // may be null; WinMain may set another later
 
   // First-start install (what an installer would have done); installDir
   // null means nothing to install.
-  const char* dataFolder;      // host folder with the data the build made
+  // Host folder with the data the build made, relative to the executable's
+  // folder (or absolute). An installed program's data, in share/<name>
+  // beside its bin folder, comes first when it is there.
+  const char* dataFolder;
   const WCHAR* installDir;     // device folder it goes to
   const WCHAR* registryKey;    // HKEY_LOCAL_MACHINE key for the values
   const InstallValue* installValues;
   size_t installValueCount;
+
+  // The desktop window's icon: the bytes of a PNG picture (null: none).
+  const unsigned char* windowIcon;
+  size_t windowIconSize;
 };
 
 // Defined by each executable.

@@ -1,0 +1,78 @@
+#!/bin/bash
+# Carrowin Klondike in a real window on a virtual X server, driven as a
+# player would: the window, named and with its icon, is resized to 700x900, where the 480x640 screen is
+# scaled by 1.40625 and a border of 12 pixels stands left and right of it.
+# A click on the border does nothing; a click near the stock card's far
+# corner (a point that is on no stock at all were the click not scaled back)
+# deals from the stock. Then F11 makes the window fill the display.
+#   carrowin_window.sh PROGRAM WORK
+set -eu
+if [ "${1:-}" != --inside ]; then
+  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null ||
+    { echo "xvfb-run, xdotool or xprop is not installed"; exit 77; }
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$@"
+fi
+program=$(realpath "$2") work=$3
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+export WINCE_INSTANCE_NAMESPACE="carrowin-window-$$"
+
+# The program dumps its state and its window every 200 ms for two minutes at
+# most (a guard against a hang); it is closed once the checks are done.
+for n in $(seq 600); do printf 'wait 200\ndump state-%d.txt\nscreenshot window-%d.png\n' "$n" "$n"; done > script.txt
+ASAN_OPTIONS=detect_leaks=0 "$program" --root root --script script.txt > log.txt 2>&1 &
+pid=$!
+stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+fail() { echo "$1"; [ -z "${2:-}" ] || cat "$2"; stop; exit 1; }
+
+# latest: the number of the newest complete step (its successor's dump is
+# there), 0 before the first.
+latest() { local n=1; while [ -f "state-$((n + 1)).txt" ]; do n=$((n + 1)); done; echo $((n - 1)); }
+# settle: the number of a step begun after everything done so far.
+settle() {
+  local from give_up=$((SECONDS + 120))
+  from=$(latest)
+  until [ "$(latest)" -gt $((from + 1)) ]; do
+    [ $SECONDS -lt $give_up ] && kill -0 "$pid" 2>/dev/null || fail "the program stopped" log.txt
+    sleep 0.1
+  done
+  latest
+}
+# size PNG: its width and height.
+size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'; }
+# stock N: the cards of the stock (pile 0) in step N's dump.
+stock() { sed -n 's/^pile 0 at [0-9]* [0-9]*://p' "state-$1.txt"; }
+
+step=$(settle)
+# 80 % of the display's 1024 rows holds the 640 of zoom 1, not the 1280 of zoom 2.
+[ "$(size "window-$step.png")" = 480x640 ] || fail "the first window is $(size "window-$step.png"), not 480x640"
+window=$(xdotool search --sync --name '^Carrowin Klondike$' | head -1)
+[ -n "$window" ] || fail "no window named Carrowin Klondike"
+# It carries the program's icon too.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "the window has no icon of its own"
+xdotool windowsize "$window" 700 900
+step=$(settle)
+[ "$(size "window-$step.png")" = 700x900 ] || fail "the window was not resized: $(size "window-$step.png")"
+before=$(stock "$step")
+[ -n "$before" ] || fail "no stock in the dump" "state-$step.txt"
+
+# On the left border, level with the stock.
+xdotool mousemove --window "$window" 5 130 click 1
+step=$(settle)
+[ "$(stock "$step")" = "$before" ] || fail "a click on the border dealt from the stock" "state-$step.txt"
+
+# Device pixel 54,122, near the stock card's lower right corner (it covers
+# 7-56 across, 57-126 down): window pixel 12 + 54.5 * 1.40625, 122.5 * 1.40625.
+xdotool mousemove --window "$window" 88 172 click 1
+step=$(settle)
+after=$(stock "$step")
+[ "${#after}" -lt "${#before}" ] || fail "a click on the stock did not deal" "state-$step.txt"
+
+# F11: the window fills the display. (Coming back is the window manager's
+# part, and a bare X server has none: the back end's tests switch both ways.)
+xdotool key F11
+step=$(settle)
+[ "$(size "window-$step.png")" = 1280x1024 ] || fail "F11 did not fill the display: $(size "window-$step.png")"
+stop
+echo ok
