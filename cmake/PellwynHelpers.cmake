@@ -34,6 +34,12 @@ function(pellwyn_test_folder name dir)
     PELLWYN_BINARY_DIR="${PROJECT_BINARY_DIR}"
     PELLWYN_TEST_TMP="${PROJECT_BINARY_DIR}/test-tmp/${name}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+  # Test files are mostly GoogleTest's macros: compiling them without
+  # optimisation saves a quarter of their build time under the sanitizers; the
+  # code they exercise keeps the tree's own flags in its libraries.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   # Parameterised tests are named by their name generators (tests/common/
   # param_name.h), not by a print of the parameter.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
