@@ -310,7 +310,7 @@ void CAppGameState::undoStep() {
   }
 }
 
-void CAppGameState::redoStep() {
+void CAppGameState::redoStep(bool pairPartner) {
   ++redoSteps_;
   game_->returnCarriedCards();
   game_->finishAnimations();
@@ -344,8 +344,10 @@ void CAppGameState::redoStep() {
   applying_ = 0;
   if (redoList_.empty()) return;
   const CardMove& next = redoList_.front();
-  const bool pair = isPair(m) && m.toKind == kPileFoundation;
-  if (pair || next.automatic || refilled(next)) redoStep();
+  // A Pyramid pair's first card brings its partner, and only that one.
+  const bool pair = !pairPartner && isPair(m) && m.toKind == kPileFoundation;
+  if (pair) redoStep(true);
+  else if (next.automatic || refilled(next)) redoStep();
 }
 
 int16_t CAppGameState::serialise(SerialiseStream& stream) {

@@ -59,7 +59,8 @@ class CAppGameState : public CQZFObject {
 
  private:
   void undoStep();
-  void redoStep();
+  // pairPartner: the step replays the second card of a Pyramid pair.
+  void redoStep(bool pairPartner = false);
   // Cards back from the entry's target to its source (undo) or forward.
   bool moveBack(CardMove& move);
   bool moveForward(CardMove& move);

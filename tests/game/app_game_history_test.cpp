@@ -1,6 +1,6 @@
 // Undo and redo over seeded random play in all twelve games: each undo gives
-// back the saved game of the position before the command, redo all gives
-// back the final position, and a new move empties the redo list. The same
+// back the saved game of the position before the command, each redo that of
+// the position after the next command, and a new move empties the redo list. The same
 // play checks the saved game's round trip.
 #include <gtest/gtest.h>
 
@@ -79,7 +79,15 @@ void HistoryTest::playAndTakeBack(uint8_t autoMoves) {
       }
     }
     EXPECT_EQ(t.game->state().undoSize(), 0u);
-    while (t.game->state().redoSize() > 0) t.game->state().redo();
+    // Each redo replays one command, with the moves the program made after it.
+    for (size_t k = 1; k < positions.size(); ++k) {
+      ASSERT_GT(t.game->state().redoSize(), 0u) << "redo " << k << " of deal " << deal;
+      t.game->state().redo();
+      ASSERT_EQ(t.position(), positions[k]) << "redo " << k << " of deal " << deal << "\nwant\n"
+                                            << texts[k] << "got\n"
+                                            << describePiles(*t.game);
+    }
+    EXPECT_EQ(t.game->state().redoSize(), 0u);
     EXPECT_EQ(t.position(), last) << "redo of deal " << deal;
     // Undo one, then a new move: the redo list is gone.
     t.game->state().undo();
