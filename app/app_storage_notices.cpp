@@ -26,10 +26,12 @@ void replaceAll(std::u16string& text, std::u16string_view token, const std::u16s
   }
 }
 
-// The copy's file name: the folder adds nothing a player can use.
-std::u16string fileNameOf(const std::u16string& path) {
-  const size_t slash = path.rfind(u'\\');
-  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+// What the copy's name adds to the damaged file's (".damaged.1"): the
+// folder and the file's own name add nothing a player needs, and a whole
+// name can be too wide for a line of the alert.
+std::u16string addedToName(const std::u16string& copy) {
+  const size_t added = copy.rfind(u".damaged.");
+  return added == std::u16string::npos ? copy : copy.substr(added);
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ std::u16string CAppStorageNotices::textOf(const Notice& notice) {
     text += CQZFResourceManager::getStringText(notice.copy.empty() ? kCopyFailed : kCopyKept);
   }
   replaceAll(text, u"#a", notice.player);
-  replaceAll(text, u"#b", fileNameOf(notice.copy));
+  replaceAll(text, u"#b", addedToName(notice.copy));
   return text;
 }
 

@@ -150,7 +150,7 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
   makeAnn();
   const std::vector<uint8_t> good = readBytes(database());
   ASSERT_GT(good.size(), 96u);
-  const std::u16string copyTold = u"A copy of the damaged file is kept as Ann-QZSUser.pdb.damaged.1.";
+  const std::u16string copyTold = u"A copy of the damaged file is kept in the same folder, with .damaged.1 added to its name.";
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.what);
     std::vector<uint8_t> damaged = good;
@@ -192,7 +192,7 @@ TEST_F(AppSavedDataTest, ACopyNeverOverwritesAnOlderOne) {
   writeBytes(database(), damaged);
   writeBytes(copy(1), {1, 2, 3});
   startAgain();
-  EXPECT_NE(alertText().find(u"Ann-QZSUser.pdb.damaged.2."), std::u16string::npos);
+  EXPECT_NE(alertText().find(u" .damaged.2 "), std::u16string::npos);
   EXPECT_EQ(readBytes(copy(1)), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(readBytes(copy(2)), damaged);
 }
@@ -210,7 +210,7 @@ TEST_F(AppSavedDataTest, AnotherPlayersDamageIsToldWhenThatPlayerIsChosen) {
   app_->users().requestLoadUser(0, kAppFormTitle);
   frames(2);
   EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
-  EXPECT_EQ(alertText(), told(2031, u"A copy of the damaged file is kept as Ann-QZSUser.pdb.damaged.1."));
+  EXPECT_EQ(alertText(), told(2031, u"A copy of the damaged file is kept in the same folder, with .damaged.1 added to its name."));
   EXPECT_EQ(readBytes(copy(1)), damaged);
 }
 
@@ -241,7 +241,7 @@ TEST_F(AppSavedDataTest, DamagedSettingsAreToldInThePlayersAlert) {
     openPreferences();
     startAgain();
     std::u16string expected = told;
-    expected.replace(expected.find(u"#b"), 2, u"Pellwyn-Settings.pdb.damaged.1");
+    expected.replace(expected.find(u"#b"), 2, u".damaged.1");
     EXPECT_EQ(alertText(), expected);
     EXPECT_EQ(readBytes(settings.string() + ".damaged.1"), damaged);
     stop();

@@ -192,18 +192,6 @@ class TextFitTest : public InstalledAppTest {
     return d;
   }
 
-  // Whether a word wider than the room still breaks whole: after its
-  // hyphens, dots or backslashes (a file name), each piece fitting.
-  bool breaksAtJoints(const std::u16string& word, uint16_t font, int room) {
-    size_t from = 0;
-    for (size_t i = 0; i < word.size(); ++i) {
-      const bool joint = word[i] == u'-' || word[i] == u'.' || word[i] == u'\\';
-      if (!joint && i + 1 < word.size()) continue;
-      if (fonts().textWidth(word.substr(from, i + 1 - from).c_str(), font) > room) return false;
-      from = i + 1;
-    }
-    return true;
-  }
   // The widest word of the text that is wider than the room, or empty.
   std::u16string brokenWord(const char16_t* text, uint16_t font, int room) {
     std::u16string word;
@@ -212,7 +200,7 @@ class TextFitTest : public InstalledAppTest {
         word += *p;
         continue;
       }
-      if (!word.empty() && fonts().textWidth(word.c_str(), font) > room && !breaksAtJoints(word, font, room)) {
+      if (!word.empty() && fonts().textWidth(word.c_str(), font) > room) {
         return word;
       }
       word.clear();

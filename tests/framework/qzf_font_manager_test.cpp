@@ -190,8 +190,8 @@ TEST_F(FontManagerTest, LinesBreakAtTheLastSpaceOrAnywhere) {
       {u"abcd efgh", 0, 100, false, 9},
       {u"abcd efgh", 0, 28, false, 4},   // the space itself overflows
       {u"abcdefgh", 0, 20, false, 2},    // no space: as anywhere
-      {u"ab-cdefgh", 0, 20, false, 3},   // a word wider than the line: after its hyphen
-      {u"ab.cd efgh", 0, 20, false, 3},  // or its dot
+      {u"ab-cdefgh", 0, 20, false, 2},   // a word wider than the line breaks anywhere:
+      {u"ab.cd efgh", 0, 20, false, 2},  // a hyphen or dot in it is no break
       {u"ab-cdefgh", 0, 20, true, 2},
       {u"ab cd-efgh", 0, 30, false, 2},  // a space before it comes first
       {u"ab\ncd", 0, 100, false, 2},

@@ -40,7 +40,7 @@ cp "$player" damaged-player.pdb
 printf 'wait 1000\ndump player.txt\nscreenshot player-fr.png\nkey press return\nwait 300\ndump answered.txt\n' > script.txt
 run fr_FR.UTF-8
 expect player.txt 'top_form=1194'
-expect player.txt 'gadget=1194:20:gdtLbl value=0 text="Les données de WWWWWWWWWW étaient endommagées et illisibles : WWWWWWWWWW recommence à zéro. Le fichier endommagé est conservé sous le nom WWWWWWWWWW-QZSUser.pdb.damaged.1."'
+expect player.txt 'gadget=1194:20:gdtLbl value=0 text="Les données de WWWWWWWWWW étaient endommagées et illisibles : WWWWWWWWWW recommence à zéro. Une copie du fichier endommagé est conservée dans le même dossier, avec .damaged.1 ajouté à son nom."'
 expect answered.txt 'player=WWWWWWWWWW'
 cmp -s damaged-player.pdb "$player.damaged.1" || { echo "the copy kept aside is not the damaged file"; exit 1; }
 
@@ -50,7 +50,7 @@ cp damaged-settings.pdb "$settings"
 printf 'wait 1000\ndump settings.txt\nscreenshot settings-de.png\n' > script.txt
 run de_DE.UTF-8
 expect settings.txt 'top_form=1194'
-expect settings.txt 'gadget=1194:20:gdtLbl value=0 text="Einige Einstellungen waren beschädigt und stehen wieder auf ihren Vorgaben. Die anderen blieben erhalten. Die beschädigte Datei bleibt als Pellwyn-Settings.pdb.damaged.1 erhalten."'
+expect settings.txt 'gadget=1194:20:gdtLbl value=0 text="Einige Einstellungen waren beschädigt und stehen wieder auf ihren Vorgaben. Die anderen blieben erhalten. Eine Kopie der beschädigten Datei bleibt im selben Ordner erhalten, mit .damaged.1 am Ende ihres Namens."'
 cmp -s damaged-settings.pdb "$settings.damaged.1" || { echo "the settings copy is not the damaged file"; exit 1; }
 
 # Saves that cannot be written (a folder stands where each temporary file
