@@ -30,8 +30,8 @@ int16_t CAppStatsFader::init(int32_t gameType) {
   return 0;
 }
 
-// A fade-out under way is given up: the new first line fades in and then
-// stays its full time.
+// The new first line fades in from the level shown now. A fade-out under way
+// goes on once the fade-in has ended, with no hold between.
 void CAppStatsFader::setGameType(int32_t gameType) {
   if (gameType >= 1 && gameType <= kAppGameTypes) {
     for (int i = 0; i < kLines; ++i) facts_[i] = kFacts[gameType - 1][i];
@@ -39,7 +39,6 @@ void CAppStatsFader::setGameType(int32_t gameType) {
   line_ = 0;
   phaseStart_ = CQZFMetrics::getTime();
   fadingIn_ = true;
-  fadingOut_ = false;
 }
 
 // The step grows with the time since the phase began, so each fade speeds up.

@@ -166,14 +166,37 @@ TEST_F(AppStatsFaderTest, EachLineFadesInHoldsAndFadesOutThenTheNextFollows) {
   }
 }
 
-TEST_F(AppStatsFaderTest, ANewChoiceStartsAtTheFirstLineAndHoldsIt) {
+// A new choice restarts at the first line, fading in from the level shown.
+// Made while the text is fully shown, the fade-in ends on the next frame and
+// the line is held; made during a fade-out, the first line fades in and then
+// straight out again, without the hold.
+TEST_F(AppStatsFaderTest, ANewChoiceStartsAtTheFirstLineFromTheLevelShown) {
   framesUntil([&] { return fader_->getLine() == 1; });
-  framesUntil([&] { return fader_->isFadingOut(); });
+  framesUntil([&] { return !fader_->isFadingIn(); });
+  ASSERT_EQ(fader_->getLevel(), 255);
   fader_->setGameType(7);
   EXPECT_EQ(fader_->getLine(), 0);
   EXPECT_TRUE(fader_->isFadingIn());
-  framesUntil([&] { return !fader_->isFadingIn(); });
-  // The first line is held, never faded straight out.
-  EXPECT_FALSE(fader_->isFadingOut());
+  wince::advanceClock(10);
+  fader_->update();
+  EXPECT_FALSE(fader_->isFadingIn());
   EXPECT_EQ(fader_->getLevel(), 255);
+  wince::advanceClock(1000);
+  fader_->update();
+  EXPECT_FALSE(fader_->isFadingOut()) << "held";
+
+  framesUntil([&] { return fader_->isFadingOut(); });
+  wince::advanceClock(200);
+  fader_->update();
+  ASSERT_LT(fader_->getLevel(), 255);
+  fader_->setGameType(5);
+  EXPECT_EQ(fader_->getLine(), 0);
+  EXPECT_TRUE(fader_->isFadingIn());
+  framesUntil([&] { return !fader_->isFadingIn(); });
+  EXPECT_EQ(fader_->getLevel(), 255);
+  EXPECT_TRUE(fader_->isFadingOut());
+  wince::advanceClock(200);
+  fader_->update();
+  EXPECT_LT(fader_->getLevel(), 255) << "no hold";
+  EXPECT_EQ(fader_->getLine(), 0);
 }
