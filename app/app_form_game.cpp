@@ -221,11 +221,25 @@ Handled CAppGameForm::onEvent(const QZFFormEvent& event) {
     game_->gameClock().stop();
     if (game_->inHand().count() > 0) game_->returnCarriedCards();
   }
-  if (event.type == kQZFFormActivated && getGraphics()) getGraphics()->grid().invalidateAll();
+  if (event.type == kQZFFormActivated) comeBackOnTop();
   // A game that was over when it was saved asks again what comes next (a won
   // one shows its end and the game-won form from the next frame on).
   if (event.type == kQZFFormRestored && game_ && isGameOver() && !game_->isEndAnimationRunning()) game_->onNoMoves();
   return Handled::kDone;
+}
+
+// On top again (a form over it closed, or the device woke): the clock
+// counts again, the game settles, and changed pictures are loaded.
+void CAppGameForm::comeBackOnTop() {
+  if (!game_) return;
+  if (!game_->isDealPending() && !isGameOver()) {
+    app_->resetStartFrames();
+    game_->gameClock().start();
+    game_->settle();
+  }
+  refreshArt();
+  refreshBackground();
+  if (getGraphics()) getGraphics()->grid().invalidateAll();
 }
 
 // --- Drawing ---------------------------------------------------------------------
@@ -450,24 +464,9 @@ void CAppGameForm::stepHistory(bool undo) {
   game_->settle();
 }
 
-void CAppGameForm::setActive(bool active) {
-  CQZFForm::setActive(active);
-  if (!game_) return;
-  if (!active) {
-    game_->gameClock().stop();
-    return;
-  }
-  if (!game_->isDealPending() && !isGameOver()) {
-    game_->gameClock().start();
-    game_->settle();
-  }
-  refreshArt();
-  refreshBackground();
-  if (getGraphics()) getGraphics()->grid().invalidateAll();
-}
-
 // Taps and drags go to the game; a drag that comes near an edge of the
-// screen drops there.
+// screen drops there. With the toolbar focused, lifting the pen over one of
+// its buttons runs that button and gives the focus back to the cards.
 Handled CAppGameForm::onPenEvent(const QZFPenEvent& pen) {
   if (!isActive() || !game_) return Handled::kPassOn;
   app_->resetStartFrames();
@@ -483,7 +482,12 @@ Handled CAppGameForm::onPenEvent(const QZFPenEvent& pen) {
     case QZFPenType::kUp:
       if (!penDown_) return Handled::kDone;
       penDown_ = false;
-      game_->onPenUp(pen.x, pen.y);
+      if (toolbar_->isFocused() && toolbar_->selectAt(pen.x, pen.y)) {
+        toolbar_->setFocused(false);
+        toolbar_->activateSelected();
+      } else {
+        game_->onPenUp(pen.x, pen.y);
+      }
       return Handled::kDone;
     default: {
       if (!penDown_) return Handled::kDone;

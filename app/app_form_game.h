@@ -49,7 +49,6 @@ class CAppGameForm : public CQZFForm {
   // The game in progress, with the player's forms; a saved game the game
   // refuses leaves a new deal, never a lost form.
   [[nodiscard]] int16_t serialise(SerialiseStream& stream) override;
-  void setActive(bool active) override;
   Handled onEvent(const QZFFormEvent& event) override;
   Handled onKeyEvent(const QZFKeyEvent& key) override;
   Handled onPenEvent(const QZFPenEvent& pen) override;
@@ -86,6 +85,7 @@ class CAppGameForm : public CQZFForm {
   void releaseArt();
   void refreshArt();
   void refreshBackground();
+  void comeBackOnTop();
   void drawPile(const CAppCardPile& pile);
   void drawCard(const CAppCard& card);
   void drawSelectionFrame(int blob, int x, int y);

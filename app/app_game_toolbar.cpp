@@ -93,6 +93,15 @@ void CAppGameToolbar::moveSelection(bool forward) {
   invalidateButton(selected_);
 }
 
+bool CAppGameToolbar::selectAt(int x, int y) {
+  const int first = value(kFirstButtonX), step = value(kButtonWidth) + value(kButtonGap);
+  if (x <= first || x >= first + kButtons * step || y < 0 || y >= value(kButtonHeight)) return false;
+  invalidateButton(selected_);
+  selected_ = (x - first) / step;
+  invalidateButton(selected_);
+  return true;
+}
+
 void CAppGameToolbar::pressButton(int n) {
   if (n < 1 || n > kButtons) return;
   invalidateButton(selected_);

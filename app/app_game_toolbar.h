@@ -2,7 +2,8 @@
 // instructions, a hint, a new deal) over a tray with the battery gauge, and
 // the time of day beside it. The keypad reaches it: a key gives it the
 // focus, the arrows move its selection and Select runs the selected button.
-// The stylus never hits it: taps go to the game.
+// The stylus reaches it only while it has the focus: otherwise taps go to
+// the game.
 #pragma once
 
 #include <array>
@@ -30,6 +31,8 @@ class CAppGameToolbar {
   bool isFocused() const { return focused_; }
   void setFocused(bool focused);
   void moveSelection(bool forward);
+  // Selects the button under the point, if any; whether there was one.
+  bool selectAt(int x, int y);
   int selected() const { return selected_; }
   uint16_t buttonImage(int i) const { return buttons_[static_cast<size_t>(i)]; }
   // Presses button n (1-6) and runs its command.

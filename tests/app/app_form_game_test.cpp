@@ -1,7 +1,8 @@
 // The play screen in the application: it opens over the profile with the
 // chosen game dealt, the keypad cursor (with the mirrored layout), the
 // stylus drag that reaches the screen's edge, the toolbar's selection and
-// order, and the profile's rules reaching the game.
+// order, the stylus on a focused toolbar, and the profile's rules reaching
+// the game.
 #include <string>
 
 #include "app_card.h"
@@ -9,6 +10,7 @@
 #include "app_fixture.h"
 #include "app_form_game.h"
 #include "app_game.h"
+#include "app_game_services.h"
 #include "app_game_state.h"
 #include "app_game_toolbar.h"
 #include "app_in_hand_pile.h"
@@ -141,6 +143,43 @@ TEST_F(AppFormGameTest, TheToolbarSelectionWrapsAndItsOrderFollowsTheOption) {
   key(*form, kQZFKeyRight);
   EXPECT_EQ(toolbar.selected(), 1);
   EXPECT_EQ(form->cursorPile(), -1);
+}
+
+// The stylus reaches the toolbar only while it has the focus: lifting the pen
+// over a button runs it and gives the focus back to the cards. Unfocused, or
+// lifted away from the buttons, the pen plays on the table.
+TEST_F(AppFormGameTest, AFocusedToolbarRunsTheButtonUnderThePen) {
+  CAppGameForm* form = play();
+  ASSERT_NE(form, nullptr);
+  CAppGame& game = *form->game();
+  CAppGameToolbar& toolbar = *form->toolbar();
+  for (int32_t k : {kQZFKeyRight, kQZFKeyRight, kQZFKeyReturn}) key(*form, k);
+  ASSERT_EQ(game.pile(5)->count(), 8);
+  const CAppGameServices& v = game.services();
+  const int step = v.value(70) + v.value(58), y = v.value(69) / 2;
+  const auto tap = [&](int button) {
+    const int x = v.value(60) + button * step + v.value(70) / 2;
+    pen(*form, 1, x, y);
+    pen(*form, 0, x, y);
+  };
+  const int undo = 5, restart = 3;  // in the usual order
+  tap(undo);
+  EXPECT_EQ(game.pile(5)->count(), 8) << "unfocused, the tap went to the table";
+  character(*form, 't');
+  ASSERT_TRUE(toolbar.isFocused());
+  const CAppCard* jack = game.pile(9)->topCard();
+  pen(*form, 1, jack->x() + 2, jack->y() + 2);
+  pen(*form, 0, jack->x() + 2, jack->y() + 2);
+  EXPECT_TRUE(toolbar.isFocused()) << "lifted away from the buttons";
+  EXPECT_EQ(toolbar.selected(), 0);
+  tap(undo);
+  EXPECT_EQ(game.pile(5)->count(), 7);
+  EXPECT_EQ(toolbar.selected(), undo);
+  EXPECT_FALSE(toolbar.isFocused());
+  character(*form, 't');
+  tap(restart);
+  frames(1);
+  EXPECT_NE(forms().find("1423"), std::string::npos) << forms();
 }
 
 TEST_F(AppFormGameTest, TheGameInProgressComesBackWithThePlayer) {

@@ -1,7 +1,8 @@
-// The play screen as a player meets it: the hint key marks a card that can
-// move, Golf's columns stay in reach of the arrows after the stock was turned
-// out with the stylus, and Pyramid's emptied places neither keep the focus
-// nor hide the cards of the row above.
+// The play screen as a player meets it: the game clock counts again once a
+// form over it closes, the hint key marks a card that can move, Golf's
+// columns stay in reach of the arrows after the stock was turned out with
+// the stylus, and Pyramid's emptied places neither keep the focus nor hide
+// the cards of the row above.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app_game_state.h"
 #include "app_hints.h"
 #include "app_in_hand_pile.h"
+#include "app_object_timer.h"
 #include "app_profile.h"
 #include "app_settings.h"
 #include "qzf_graphics.h"
@@ -81,6 +83,37 @@ class PlayScreenTest : public InstalledAppTest {
 
   CAppGameForm* form_ = nullptr;
 };
+
+// A form over the play screen stops the game clock; once it closes the clock
+// counts again at once, with no key or tap.
+TEST_F(PlayScreenTest, TheClockCountsAgainOnceTheFormsOverThePlayScreenClose) {
+  deal(kGameKlondike, 1);
+  const CObjectTimer& clock = game().gameClock();
+  press(kQZFKeyDown);
+  ASSERT_TRUE(clock.isRunning());
+  const struct {
+    char key;
+    uint16_t formId;
+  } kCovers[] = {{'i', kFormInstructions}, {'d', CAppGameForm::kRestartAlert}, {'s', CAppGameForm::kChooseDeal}};
+  for (const auto& cover : kCovers) {
+    SCOPED_TRACE(cover.formId);
+    static_cast<void>(form_->onKey(QZFKeyEvent::character(cover.key)));
+    frames(1);
+    CQZFForm* over = app_->getFormHandler()->findForm(cover.formId);
+    ASSERT_NE(over, nullptr) << forms();
+    EXPECT_FALSE(clock.isRunning());
+    over->close();
+    frames(1);
+    ASSERT_TRUE(form_->isActive()) << forms();
+    EXPECT_TRUE(clock.isRunning());
+    const uint32_t before = clock.getElapsed();
+    for (int i = 0; i < 3; ++i) {
+      wince::advanceClock(1000);
+      ASSERT_GE(app_->tick(), 0);
+    }
+    EXPECT_GE(clock.getElapsed(), before + 200);
+  }
+}
 
 // FreeCell has no stock for the marker to fall back on: the hint key shows
 // it over a card that can move, and the screen shows the marker.
