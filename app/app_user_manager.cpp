@@ -58,7 +58,8 @@ void CAppUserManager::requestCreateUser(const char16_t* name, int16_t user, uint
 
 int16_t CAppUserManager::postUpdate() {
   if (userError_ != 0) {
-    recover();
+    if (isRefusal(userError_)) tellRefusal();
+    else recover();
     return 0;
   }
   switch (pendingAction_) {
@@ -211,6 +212,18 @@ bool CAppUserManager::deleteUser(int16_t user) {
   CQZFRsrcDatabase database;
   if (database.open(name, QZFGetCreatorID(), kUserType, false) == 0) static_cast<void>(database.deleteDatabase());
   return true;
+}
+
+// A name or a new player refused changes nothing: the player who was playing
+// plays on, and the form that asked stays under the alert for another try.
+bool CAppUserManager::isRefusal(int32_t code) {
+  return code == kErrorBadName || code == kErrorNameTaken || code == kErrorListFull;
+}
+
+void CAppUserManager::tellRefusal() {
+  showUserAlert(kAlertTitle, errorText(userError_), kAlertButton);
+  userError_ = 0;
+  pendingAction_ = kNone;
 }
 
 void CAppUserManager::recover() {

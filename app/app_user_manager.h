@@ -52,6 +52,10 @@ class CAppUserManager {
   [[nodiscard]] int16_t loadUser();
   [[nodiscard]] int16_t renameUser();
   [[nodiscard]] int16_t createUser();
+  static bool isRefusal(int32_t code);
+  void tellRefusal();
+  // What could not be read: no player is current, and the alert comes over
+  // fresh title and player forms.
   void recover();
   // Every form closed and removed now; the settings pointer goes with the profile.
   void removeAllForms();

@@ -136,14 +136,41 @@ TEST_F(AppApplicationTest, CreatingAnExistingPlayersNameReadsItsDataForThatPlaye
   EXPECT_EQ(app_->getFormHandler()->getTopFormId(), kAppFormImportUser);
 }
 
-TEST_F(AppApplicationTest, AUserErrorShowsItsAlertOverFreshForms) {
+// A name or a player refused leaves the player who was playing at play and
+// the asking form open under the alert; data that could not be read leaves
+// no player current, the alert over fresh title and player forms.
+TEST_F(AppApplicationTest, AUserErrorShowsItsAlertAndKeepsThePlayerWhenOnlyANameWasRefused) {
+  const struct {
+    int32_t error;
+    const char* forms;
+    int16_t current;
+  } kCases[] = {
+      {CAppUserManager::kErrorNameTaken, "1190 1000 1191 1195 1194", 0},
+      {CAppUserManager::kErrorBadName, "1190 1000 1191 1195 1194", 0},
+      {CAppUserManager::kErrorListFull, "1190 1000 1191 1195 1194", 0},
+      {CAppUserManager::kErrorNoPlayerLeft, "1190 1000 1191 1194", -1},
+      {CAppUserManager::kErrorRenameRead, "1190 1000 1191 1194", -1},
+  };
   start();
   createPlayer(u"Ann");
-  app_->users().setUserError(CAppUserManager::kErrorNameTaken);
-  frames(1);
-  EXPECT_EQ(forms(), "1190 1000 1191 1194");
-  EXPECT_EQ(app_->getPreferences()->getCurrent(), -1);
-  EXPECT_EQ(app_->users().getUserError(), 0);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.error);
+    app_->users().requestLoadUser(0, kAppFormTitle);
+    frames(1);
+    ASSERT_EQ(forms(), "1190 1000");
+    app_->getUserForm()->profile().statistics[0].games = 4;
+    ASSERT_GE(app_->openForm(kAppFormSelectUser, kAppTagSelectUser, 0), 0);
+    ASSERT_GE(app_->openForm(kAppFormCreateUser, kAppTagCreateUser, 0), 0);
+    app_->users().setUserError(c.error);
+    frames(1);
+    EXPECT_EQ(forms(), c.forms);
+    EXPECT_EQ(app_->getPreferences()->getCurrent(), c.current);
+    EXPECT_EQ(app_->users().getUserError(), 0);
+    if (c.current == 0) {
+      EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 4);
+      EXPECT_EQ(app_->getSettings(), &app_->getUserForm()->settings());
+    }
+  }
 }
 
 TEST_F(AppApplicationTest, MenuCommandsOpenTheirForms) {

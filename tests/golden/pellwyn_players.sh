@@ -1,19 +1,21 @@
 #!/bin/bash
 # Pellwyn's first start as a player meets it, through the keys: the new
 # player form asks for a name; OK with no name shows the players' alert over
-# the title and the player list, answered with OK; "New" opens the form
-# again, a name is typed on the on-screen keyboard and OK makes the player,
-# back on the list; the player is renamed, deleted, another one made, and
-# "Play" leads to the title screen with that player. The player form and the alert are compared
-# with golden pictures (PELLWYN_UPDATE_GOLDEN=1 renews them).
+# it, answered with OK; the form stays, a name is typed on the on-screen
+# keyboard and OK makes the player; the title's menu opens the player list,
+# where the player is renamed, deleted, another one made, and "Play" leads to
+# the title screen with that player. A new player of a name in use is refused
+# and the player who was playing plays on. The player form and the alert are
+# compared with golden pictures (PELLWYN_UPDATE_GOLDEN=1 renews them).
 #   pellwyn_players.sh PROGRAM WORK PNG_SAME GOLDEN_DIR
 set -eu
 source "$(dirname "$0")/pellwyn_script_lib.sh"
 golden_run pellwyn-players "$@"
 
 # The keyboard has the focus; it starts on A. Moving down off its last row
-# reaches OK. "ANN": A, then N (row 1, column 5) twice. On the player list
-# (no players yet) down reaches "Play" and right "New".
+# reaches OK, and up four rows from OK reaches A again. "ANN": A, then N
+# (row 1, column 5) twice. On the player list down reaches "Play" and right
+# "New"; right of OK on the player form is its cancel button.
 cat > script.txt <<SCRIPT
 wait 1000
 dump first.txt
@@ -26,11 +28,7 @@ screenshot alert.png
 key press return
 wait 200
 dump answered.txt
-key press down
-key press right
-key press return
-wait 200
-dump create-again.txt
+$(repeat up 4)
 key press return
 key press down
 $(repeat right 5)
@@ -39,6 +37,7 @@ key press return
 $(repeat down 3)
 key press return
 wait 500
+$(menu_item 9 -)
 dump created.txt
 screenshot select.png
 key press down
@@ -78,6 +77,23 @@ key press down
 key press return
 wait 500
 dump playing.txt
+$(menu_item 9 -)
+key press down
+key press right
+key press return
+wait 200
+char C
+$(repeat down 4)
+key press return
+wait 200
+dump taken.txt
+key press return
+wait 200
+dump taken-answered.txt
+key press right
+key press return
+wait 200
+dump taken-cancelled.txt
 screenshot title.png
 SCRIPT
 run_script "$program"
@@ -89,9 +105,10 @@ expect() {
 expect first.txt 'top_form=1195'
 expect first.txt 'players=0'
 expect empty-name.txt 'top_form=1194'
-expect answered.txt 'top_form=1191'
-expect create-again.txt 'top_form=1195'
-# Made from the player list, the new player comes back to it, chosen.
+# A name refused leaves the form open for another.
+expect answered.txt 'top_form=1195'
+expect answered.txt 'players=0'
+# The player list shows the player made, chosen.
 expect created.txt 'top_form=1191'
 expect created.txt 'player=ANN'
 expect created.txt 'players=1'
@@ -119,6 +136,16 @@ expect remade.txt 'player=C'
 [ -f "$saves/C-QZSUser.pdb" ] || { echo "no database for C"; find root; exit 1; }
 expect playing.txt 'top_form=1000'
 expect playing.txt 'player=C'
+# "C" again: refused over the player form, which stays with the name typed;
+# C plays on, cancelled back on the list.
+expect taken.txt 'top_form=1194'
+expect taken.txt 'player=C'
+expect taken-answered.txt 'top_form=1195'
+expect taken-answered.txt 'gadget=1195:1210:gdtTxtEnt value=0 text="C"'
+expect taken-cancelled.txt 'top_form=1191'
+expect taken-cancelled.txt 'player=C'
+expect taken-cancelled.txt 'players=1'
+expect taken-cancelled.txt 'gadget=1191:20:gdtLbl value=0 text="Playing: C"'
 
 compare_golden "$same" "$golden" pellwyn create alert
 echo ok
