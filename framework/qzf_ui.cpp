@@ -150,17 +150,21 @@ Handled CQZFUI::onKeyUp(WPARAM key) {
 }
 
 Handled CQZFUI::onHotKey(LPARAM lParam) {
-  // The shell reports a release as a hot key too; only presses count, or a
-  // long press would act twice.
-  if (LOWORD(lParam) & MOD_KEYUP) return Handled::kPassOn;
   const int key = HIWORD(lParam);
+  // The shell reports a release as a hot key too: the next press of that
+  // key is a new one.
+  if (LOWORD(lParam) & MOD_KEYUP) {
+    if (heldHotKey_ == key || heldHotKey_ == kAnyHotKey) heldHotKey_ = 0;
+    return Handled::kPassOn;
+  }
   if (key != kBack && key != kSoftLeft && key != kSoftRight) return Handled::kPassOn;
-  // Only a repeat of the same key is a bounce: Back right after the soft key
-  // that opened a menu is the player's next press and closes it.
+  // Only a key held down bounces: Back right after the soft key that opened
+  // a menu, or Back pressed again at once, is the player's next press.
   const uint32_t now = QZGetTicks();
-  if ((lastHotKey_ == 0 || lastHotKey_ == key) && now - lastHotKeyTime_ <= kHotKeyGap) return Handled::kPassOn;
+  const bool held = heldHotKey_ == key || heldHotKey_ == kAnyHotKey;
+  if (held && now - lastHotKeyTime_ <= kHotKeyGap) return Handled::kPassOn;
   lastHotKeyTime_ = now;
-  lastHotKey_ = key;
+  heldHotKey_ = key;
   send(key, true);
   return Handled::kPassOn;
 }

@@ -18,8 +18,9 @@ class CQZFUI : public CQZFObject {
  public:
   static constexpr uint16_t kKind = kQZFKindUI;
 
-  // Hundredths of a second within which a second press of the same hot key
-  // (or any hot key right after start) counts as the first one again.
+  // Hundredths of a second within which a hot key that is still held down
+  // (or any hot key right after start) repeats without counting. A key that
+  // went up in between is pressed anew and always counts.
   static constexpr uint32_t kHotKeyGap = 50;
 
   explicit CQZFUI(CQZFObject* owner = nullptr);
@@ -71,7 +72,10 @@ class CQZFUI : public CQZFObject {
   bool returnKey_ = false;
   bool softKey_ = false;
   uint32_t lastHotKeyTime_;
-  int lastHotKey_ = 0;  // 0: none since start, every hot key waits out the gap
+  // The hot key last taken and not yet released; any key before the first
+  // press or release, as one may be held since before the start.
+  static constexpr int kAnyHotKey = -1;
+  int heldHotKey_ = kAnyHotKey;
   uint16_t deviceType_;
   std::unique_ptr<CQZFFormHandler> formHandler_;
   VolumeControl volume_;

@@ -144,6 +144,26 @@ TEST_F(UITest, AnotherHotKeyRightAfterOneCounts) {
   EXPECT_EQ(ui->sent, (std::vector<Sent>{{113, true}, {27, true}, {112, true}}));
 }
 
+// Back pressed again and again, however fast, counts each time: the key went
+// up in between. Only a key still held repeats within the gap unheard.
+TEST_F(UITest, AHotKeyPressedAnewAlwaysCounts) {
+  auto ui = makeUI("smartphone");
+  wince::advanceClock(510);
+  for (int i = 0; i < 6; ++i) {
+    ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(0, 27)));
+    wince::advanceClock(100);
+    ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(MOD_KEYUP, 27)));
+    wince::advanceClock(200);
+  }
+  EXPECT_EQ(ui->sent, std::vector<Sent>(6, Sent{27, true}));
+  ui->sent.clear();
+  ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(0, 112)));
+  ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(MOD_KEYUP, 113)));  // another key's release
+  wince::advanceClock(300);
+  ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(0, 112)));  // still held: dropped
+  EXPECT_EQ(ui->sent, (std::vector<Sent>{{112, true}}));
+}
+
 TEST_F(UITest, AHotKeyRightAfterStartIsDropped) {
   RecordingUI ui(&app_);
   ASSERT_EQ(ui.init(), 0);

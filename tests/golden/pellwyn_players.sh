@@ -1,6 +1,7 @@
 #!/bin/bash
 # Pellwyn's first start as a player meets it, through the keys: the new
-# player form asks for a name; OK with no name shows the players' alert over
+# player form asks for a name (Back at a normal pace rubs out each letter
+# typed); OK with no name shows the players' alert over
 # it, answered with OK; the form stays, a name is typed on the on-screen
 # keyboard and OK makes the player; the title's menu opens the player list,
 # where the player is renamed, deleted, another one made, and "Play" leads to
@@ -20,6 +21,9 @@ cat > script.txt <<SCRIPT
 wait 1000
 dump first.txt
 screenshot create.png
+char ABCDEF
+$(printf 'key press back\nwait 300\n%.0s' 1 2 3 4 5 6)
+dump rubbed.txt
 $(repeat down 4)
 key press return
 wait 200
@@ -104,6 +108,8 @@ expect() {
 }
 expect first.txt 'top_form=1195'
 expect first.txt 'players=0'
+# Back six times, 0.3 s apart, rubs out all six letters typed.
+expect rubbed.txt 'gadget=1195:1210:gdtTxtEnt value=0 text=""'
 expect empty-name.txt 'top_form=1194'
 # A name refused leaves the form open for another.
 expect answered.txt 'top_form=1195'
