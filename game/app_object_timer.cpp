@@ -1,5 +1,6 @@
 #include "app_object_timer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app_game_services.h"
@@ -61,18 +62,33 @@ void CObjectTimer::setElapsed(uint32_t t) {
   invalidate();
 }
 
+// The clock's box grows to the right with a time wider than it (from ten
+// hours on), so every digit shows.
 bool CObjectTimer::clockRect(QZRect* rect) const {
   if (!layout_) return false;
+  const int width = layout_->value(kValueWidth);
+  CQZFFontManager* fonts = application_ ? application_->getFontManager() : nullptr;
+  int needed = width;
+  if (fonts) {
+    char16_t text[kTextSize];
+    format(elapsed_, text);
+    // No spacing after the last digit.
+    needed = std::max(width, fonts->textWidth(text, kFont) - fonts->letterSpacing(kFont));
+  }
   *rect = QZRect{static_cast<int16_t>(originX_ + layout_->value(kValueX)),
-                 static_cast<int16_t>(originY_ + layout_->value(kValueY)), layout_->value(kValueWidth),
+                 static_cast<int16_t>(originY_ + layout_->value(kValueY)), static_cast<int16_t>(needed),
                  layout_->value(kValueHeight)};
   return true;
 }
 
+// The box as it is now and as it was drawn last: a shorter time leaves no
+// digits of a longer one behind.
 void CObjectTimer::invalidate() const {
   CQZFGraphics* g = graphics();
   QZRect r;
-  if (g && clockRect(&r)) g->invalidateRectangle(r);
+  if (!g || !clockRect(&r)) return;
+  g->invalidateRectangle(r);
+  if (drawn_.w > 0) g->invalidateRectangle(drawn_);
 }
 
 void CObjectTimer::draw(int originX, int originY) {
@@ -85,6 +101,7 @@ void CObjectTimer::draw(int originX, int originY) {
   char16_t text[kTextSize];
   format(elapsed_, text);
   fonts->drawText(text, r.x, r.y, r.w, kCentre, kFont, kOpaque);
+  drawn_ = r;
 }
 
 void CObjectTimer::format(uint32_t t, char16_t (&text)[kTextSize]) {

@@ -48,8 +48,8 @@ class CObjectTimer : public CQZFObject {
   int16_t serialise(SerialiseStream& stream) override;
 
  private:
-  // The clock's rectangle on the screen at the last drawn origin; false
-  // without a layout.
+  // The clock's box on the screen at the last drawn origin, as wide as the
+  // time needs; false without a layout.
   bool clockRect(QZRect* rect) const;
   void invalidate() const;
   uint32_t now() const;
@@ -63,4 +63,5 @@ class CObjectTimer : public CQZFObject {
   uint32_t elapsed_ = 0;
   int originX_ = 0;
   int originY_ = 0;
+  QZRect drawn_{};  // the box of the last draw
 };

@@ -155,6 +155,33 @@ TEST_F(PlayScreenLookTest, TheGameClockIsDrawnBetweenTheSoftKeysAndCountsTheSeco
   EXPECT_EQ(clockText().substr(0, 4), u"0:01");
 }
 
+// From ten hours on the time is much wider than the clock's box: the box
+// grows to the right with it and shows every digit; back to a short time,
+// nothing of the long one is left.
+TEST_F(PlayScreenLookTest, FromTenHoursOnTheClockShowsTheWholeTime) {
+  deal(kGameKlondike);
+  const QZRect r = clockRect();
+  game().gameClock().setElapsed(11 * 360000 + 59 * 6000 + 5900);
+  app_->drawFrame();
+  const std::u16string shown = clockText();
+  ASSERT_EQ(shown, u"11:59:59");
+  CQZFFontManager& fonts = *app_->getFontManager();
+  const int width = fonts.textWidth(shown.c_str(), CObjectTimer::kFont) - fonts.letterSpacing(CObjectTimer::kFont);
+  ASSERT_GT(width, r.w);
+  const QZRect wide{r.x, r.y, static_cast<int16_t>(width), r.h};
+  const Pixels drawn = area(wide);
+  const Pixels expected = textOnTable(wide, shown.c_str(), CObjectTimer::kFont, 255);
+  EXPECT_EQ(drawn, expected) << firstDifference(wide, drawn, expected);
+  app_->getGraphics()->invalidateAll();
+  app_->drawFrame();
+  game().gameClock().setElapsed(0);
+  app_->drawFrame();
+  const int shortEnd = r.x + fonts.textWidth(u"0:00:00", CObjectTimer::kFont);
+  for (int y = wide.y; y < wide.y + wide.h; ++y) {
+    for (int x = shortEnd; x < wide.x + wide.w; ++x) EXPECT_EQ(screenPixel(x, y), background(x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(PlayScreenLookTest, ACardCastsItsShadowOnTheTable) {
   deal(kGameKlondike);
   // The last column's top card has only the table below it.
