@@ -96,3 +96,21 @@ TEST_F(RecordDatabaseTest, DeleteAndClosedCodes) {
   EXPECT_FALSE(std::filesystem::exists(savePath("Gone")));
   EXPECT_EQ(db.getRecordCount(), 0);
 }
+
+// A delete that leaves the file where it was says so: nothing was deleted.
+// The database is closed all the same.
+TEST_F(RecordDatabaseTest, ADeleteThatFailsIsNoSuccess) {
+  CQZRecordDatabaseWin32 db;
+  ASSERT_EQ(db.create(u"Stays", kCreator, kUser), 0);
+  ASSERT_EQ(db.open(u"Stays", kCreator, kUser, false), 0);
+  uint16_t index = 0;
+  ASSERT_NE(db.appendRecord(4, index), nullptr);
+  // Something that cannot be deleted as a file now stands at its place.
+  std::filesystem::remove(savePath("Stays"));
+  std::filesystem::create_directories(savePath("Stays") / "inside");
+  EXPECT_EQ(db.deleteDatabase(), -1);
+  EXPECT_TRUE(std::filesystem::exists(savePath("Stays") / "inside"));
+  EXPECT_EQ(db.getRecordCount(), 0);
+  EXPECT_EQ(db.save(), -1) << "closed";
+  std::filesystem::remove_all(savePath("Stays"));
+}
