@@ -111,7 +111,7 @@ TEST_F(Actions, PileFieldsAndFlags) {
 // A tap on the empty pile 2 moves the middle of pile 0 (from position 2 up
 // to under its top card) onto pile 1; its undo takes back exactly those
 // three cards and puts them under pile 0's top card again.
-TEST(Actions, UndoOfARangeFromAnOffsetRestoresBothPiles) {
+TEST(Undo, ARangeFromAnOffsetRestoresBothPiles) {
   SolRuleData d;
   std::string error;
   const std::vector<uint8_t> small = SmallSet(10, {6, 4, 0});
@@ -120,11 +120,12 @@ TEST(Actions, UndoOfARangeFromAnOffsetRestoresBothPiles) {
   d.eventKinds = {kSolEventManual, kSolEventManual};
   d.eventActions = {{1, 0}};
   d.piles[2].emptyTapEvent = 1;
+  d.piles[2].active = 1;
   const std::vector<uint8_t> set = SolWriteRuleData(d);
   SolRuleSet rules;
   ASSERT_TRUE(rules.Load(set.data(), set.size(), SolScreen{}));
   uint32_t game = 8;
-  rules.Deal(game);
+  rules.StartGame(game);
   const std::vector<std::vector<int>> start = PileContents(rules);
   ASSERT_TRUE(rules.TapPile(2, nullptr));
   std::vector<int> moved = start[1];

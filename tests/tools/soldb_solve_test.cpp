@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "param_name.h"
@@ -138,19 +139,20 @@ std::vector<SolMove> LineWithDetour(SolRuleSet& rules, uint32_t game, const std:
   return {};
 }
 
-// Runs of two and three steps that only a run's removal takes away go.
+// Runs of two and three steps that only a run's removal takes away go
+// (deal 3 has such a detour of two steps, deal 2 one of three).
 TEST(SoldbSolve, ShorteningDropsRunsOfTwoAndThreeUnneededSteps) {
   SolRuleSet rules;
   ASSERT_NO_FATAL_FAILURE(Load(rules, Tiny(kNextRank)));
-  const uint32_t game = 2;
-  const SolSolveResult result = SolSolve(rules, game, 10, 10000);
-  ASSERT_TRUE(result.won);
-  for (size_t length : {2U, 3U}) {
+  const std::pair<size_t, uint32_t> detours[] = {{2, 3}, {3, 2}};
+  for (const auto& [length, game] : detours) {
+    const SolSolveResult result = SolSolve(rules, game, 10, 10000);
+    ASSERT_TRUE(result.won);
     std::vector<SolMove> line = LineWithDetour(rules, game, result.line, length);
-    ASSERT_EQ(line.size(), result.line.size() + length) << "no detour of " << length << " steps";
+    ASSERT_EQ(line.size(), result.line.size() + length) << "no detour of " << length << " steps in deal " << game;
     SolShorten(rules, game, line);
     EXPECT_TRUE(SolLineWins(rules, game, line));
-    EXPECT_LE(line.size(), result.line.size()) << "a detour of " << length << " steps is left";
+    EXPECT_LE(line.size(), result.line.size()) << "a detour of " << length << " steps is left in deal " << game;
   }
 }
 
