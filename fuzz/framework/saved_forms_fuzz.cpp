@@ -1,7 +1,8 @@
 // Saved forms: any bytes as the one Afrm record of a user database are
 // restored or refused; a refused record closes the forms, nothing more.
 // The first byte chooses whether the harness gives the record a true checksum,
-// so the fuzzer reaches the fields behind it.
+// so the fuzzer reaches the fields behind it. Each input starts in an empty
+// folder, with no copy of an earlier damaged file beside it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   static_cast<void>(registered);
-  fuzzFolder();
+  cleanFuzzFolder();
   if (size == 0 || size > 0xFFFF) return 0;
   if (!writeDatabase(std::vector<uint8_t>(data + 1, data + size), (data[0] & 1) == 0)) return 0;
   CQZFFormHandler handler(&app);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "../scratch_root.h"
 #include "wince/file.h"
@@ -12,6 +14,17 @@
 inline const std::filesystem::path& fuzzFolder() {
   static const FuzzScratchRoot root("pellwyn-fuzz");
   return root.folder();
+}
+
+// The scratch folder emptied: an input finds nothing an earlier one left
+// behind (such as the copies kept of a damaged file).
+inline const std::filesystem::path& cleanFuzzFolder() {
+  const std::filesystem::path& folder = fuzzFolder();
+  std::error_code ignored;
+  std::vector<std::filesystem::path> entries;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ignored)) entries.push_back(e.path());
+  for (const auto& path : entries) std::filesystem::remove_all(path, ignored);
+  return folder;
 }
 
 // Writes the input as <name>.pdb in the scratch folder.

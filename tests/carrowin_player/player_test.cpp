@@ -128,6 +128,26 @@ TEST_F(CARROWIN_PLAYER_SUITE, TheHintBlinksOnTheDrawnFieldPassByPass) {
   EXPECT_EQ(Selection(), (std::pair<int, int>{kSolNone, kSolNone}));
 }
 
+// Show Next Move cycles through the moves found; a move to a pile blinks
+// the card, then the top card (or base) of the pile it goes to.
+TEST_F(CARROWIN_PLAYER_SUITE, AHintOfAMoveToAPileBlinksTheTargetPile) {
+  MenuItem(u"Restart Game");
+  uint16_t from = 0;
+  uint16_t to = kSolAnyPile;
+  int index = 0;
+  while (Rules().FindMove(index, from, to) && to == kSolAnyPile) ++index;
+  ASSERT_NE(to, kSolAnyPile) << "no move to a pile in this deal";
+  const std::vector<std::pair<int, int>> passes = HintPasses(from, to);
+  ASSERT_EQ(passes.size(), 8U);
+  for (int press = 0; press <= index; ++press) ASSERT_TRUE(TapBarButton(kSolCmdHint));
+  wince::runFor(100);
+  for (size_t pass = 0; pass < passes.size(); ++pass) {
+    EXPECT_EQ(Selection(), passes[pass]) << "pass " << pass;
+    wince::runFor(200);
+  }
+  EXPECT_FALSE(Field().IsBlinking());
+}
+
 // The icon bar: Undo, Show Next Move, Help and the menu, each a picture of
 // the strip; the option "Softkey Menu" puts the two soft keys in its place
 // and back, and the choice outlives a restart.

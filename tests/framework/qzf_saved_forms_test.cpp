@@ -126,6 +126,22 @@ TEST_F(SavedFormsTest, NamedFormsAreSavedBottomFirstWithoutGapsAndComeBack) {
   EXPECT_FALSE(std::filesystem::exists(savePath("Ann-QZSUser")));
 }
 
+// A form closed since the last tick is gone for the player: it is not saved.
+TEST_F(SavedFormsTest, AFormClosedButNotYetRemovedIsNotSaved) {
+  {
+    CQZFFormHandler handler(&app_);
+    open(handler, 1000, 11);
+    open(handler, 1300, 33);
+    handler.closeForm(1300);
+    ASSERT_EQ(handler.getFormCount(), 2);
+    ASSERT_EQ(handler.saveForms(kCreator, kName), 0);
+  }
+  CQZFFormHandler handler(&app_);
+  ASSERT_EQ(handler.restoreForms(kCreator, kName, false, -1), 0);
+  EXPECT_EQ(handler.getFormCount(), 1);
+  EXPECT_EQ(ids(handler), std::vector<uint16_t>{1000});
+}
+
 TEST_F(SavedFormsTest, ABadRecordKeepsOnlyTheKeptForm) {
   {
     CQZFFormHandler handler(&app_);

@@ -151,6 +151,15 @@ TEST(SavedGame, ARecordThatDoesNotFitIsRefusedAndANewDealStarts) {
   const size_t entry = good.size() - 23 - 12;
   history[entry + 5] = 60;  // the from-pile index of the newest entry
   expectRefused(t, history, "a pile number past the piles");
+  // The focus names a pile: the last one is kept, one past it refused.
+  const size_t focus = good.size() - 23 + 7;
+  std::vector<uint8_t> lastFocus = good;
+  lastFocus[focus] = static_cast<uint8_t>(t.game->pileCount() - 1);
+  Table u(t.game->type(), t.game->dealNumber());
+  EXPECT_EQ(u.load(lastFocus), 0);
+  std::vector<uint8_t> focusPast = good;
+  focusPast[focus] = static_cast<uint8_t>(t.game->pileCount());
+  expectRefused(t, focusPast, "a focus pile past the piles");
 }
 
 TEST(SavedGame, AnUndoWhoseCardIsNotOnItsPileEndsTheHistory) {

@@ -72,19 +72,20 @@ TEST(Hints, RequestsCycleThroughTheCandidatesAndAreCounted) {
   Table t(kGameFreecell, 5);
   CAppHints& hints = t.game->hints();
   hints.clear();
-  const CAppCard* a = t.game->card(0);
-  const CAppCard* b = t.game->card(1);
-  hints.addCandidate(t.game->card(0));
-  hints.addCandidate(t.game->card(1));
-  hints.addCandidate(t.game->card(2));
+  // The top cards of three columns: no two share a place on the table.
+  std::vector<CAppCard*> cards;
+  for (int i = 0; i < t.game->kindCount(kPileTableau) && cards.size() < 3; ++i) {
+    cards.push_back(t.game->pileOf(kPileTableau, i)->topCard());
+  }
+  ASSERT_EQ(cards.size(), 3U);
+  for (CAppCard* c : cards) hints.addCandidate(c);
   hints.showNext();
-  const int first = hints.markerX();
-  EXPECT_EQ(first - a->x(), hints.markerX() - a->x());
-  hints.showNext();
-  EXPECT_EQ(hints.markerX() - b->x(), first - a->x());
-  hints.showNext();
-  hints.showNext();  // the fourth request shows the first again
-  EXPECT_EQ(hints.markerX(), first);
+  const int firstX = hints.markerX(), firstY = hints.markerY();
+  // Each request marks the next candidate; the fourth the first again.
+  for (const CAppCard* want : {cards[1], cards[2], cards[0]}) {
+    hints.showNext();
+    EXPECT_EQ(cardUnderMarker(t, *cards[0], firstX, firstY), want);
+  }
   EXPECT_EQ(hints.hintsShown(), 4);
   for (int i = 0; i < 60; ++i) hints.addCandidate(t.game->card(i % 52));
   EXPECT_EQ(hints.candidateCount(), CAppHints::kMaxCandidates);

@@ -118,6 +118,23 @@ TEST(TableauRules, FreecellGroupsGrowWithFreeCellsAndColumnsAndStopAt255) {
   EXPECT_EQ(t.game->maxMovableCards(true), 255);
 }
 
+// With three cells taken and no empty column two cards move at once: a pen
+// on the deepest card of a run of three lifts the two on top, no more.
+TEST(TableauRules, FreecellPickUpLiftsNoMoreThanTheGroupLimit) {
+  Table t(kGameFreecell);
+  for (int i = 0; i < 8; ++i) t.game->pileOf(kPileTableau, i)->clear();
+  auto& column = static_cast<CAppTableauPile&>(*t.game->pileOf(kPileTableau, 0));
+  lay(*t.game, column, {{10, 1}, {9, 0}, {8, 1}});
+  for (int i = 1; i < 8; ++i) lay(*t.game, *t.game->pileOf(kPileTableau, i), {{i, 3}});
+  for (int i = 0; i < 3; ++i) lay(*t.game, *t.game->pileOf(kPileCell, i), {{12, i}});
+  ASSERT_EQ(t.game->maxMovableCards(false), 2);
+  const CAppCard* deepest = column.bottomCard();
+  column.activate(deepest->x() + 2, deepest->y() + 2);
+  EXPECT_EQ(t.game->inHand().count(), 2);
+  EXPECT_EQ(column.count(), 1);
+  t.game->inHand().clear();
+}
+
 TEST(AutoMoveRange, SafeMovesFollowTheLowestFoundation) {
   Table t(kGameKlondike);
   t.services.settings().options[kGameKlondike - 1][kOptionAutoMoves] = 2;

@@ -90,6 +90,49 @@ game_type() {
   return 0
 }
 
+# won_table_fault GAME FILE: why the table of state dump FILE is not won by
+# game GAME's own rule, read from the cards alone (never from the game's
+# word); nothing when it is won. No card may be in hand, and the dump must
+# hold every card of the game's decks. Golf: no card left on a column;
+# Pyramid: none left in the pyramid; Clock: each of the 13 hour piles holds
+# the four cards of one rank, its top card face up; Idiot: an empty stock
+# and each column holding only an ace; every other game: every card on the
+# foundations.
+won_table_fault() {
+  local decks=1
+  case "$1" in spider | sultan) decks=2 ;; esac
+  awk -v game="$1" -v cards=$((52 * decks)) '
+    /^game\.hand=/ { sub(/^game\.hand=/, ""); hand = $0 + 0 }
+    /^game\.pile=/ {
+      kind = substr($2, 1, 1); n = NF - 2; total += n; count[kind] += n; piles[kind]++
+      if (kind == "t" && (n != 1 || $3 !~ /^1\./)) notAce++
+      if (kind == "r") {
+        if (n != 4 || $NF !~ /u$/) notHour++
+        for (i = 3; i <= NF; i++) { split($i, c, "."); if (c[1] != substr($3, 1, index($3, ".") - 1)) notHour++ }
+      }
+    }
+    END {
+      if (hand != 0) { print hand " cards in hand"; exit }
+      if (total != cards) { print total " cards on the table, not " cards; exit }
+      if (game == "golf") { if (count["t"] > 0) print count["t"] " cards left on the columns"; exit }
+      if (game == "pyramid") { if (count["r"] > 0) print count["r"] " cards left in the pyramid"; exit }
+      if (game == "clock") { if (piles["r"] != 13 || notHour > 0) print "an hour pile does not hold its four cards face up"; exit }
+      if (game == "idiot") {
+        if (count["s"] > 0 || piles["t"] != 4 || notAce > 0) print "the stock is not empty or a column holds more than its ace"
+        exit
+      }
+      if (count["f"] != total) print total - count["f"] " cards are not on the foundations"
+    }' "$2"
+}
+
+# expect_won_table GAME FILE: the table of FILE is won by GAME's own rule
+# (won_table_fault), or the run fails showing FILE.
+expect_won_table() {
+  local fault
+  fault=$(won_table_fault "$1" "$2")
+  [ -z "$fault" ] || fail "$2: the $1 table is not won: $fault" "$2"
+}
+
 # choose_deal_keys TYPE DEAL: on the title screen of a new player (Klondike,
 # every deal number 1), the keys that turn the dial to game TYPE the short
 # way round (left brings the next type, right the one before) and type DEAL

@@ -3,7 +3,8 @@
 # is made, the title screen's dial turns to GAME and the deal-number form
 # takes DEAL; Select deals it and the first deal's tour is closed. The lines
 # of MOVES (taps, drags, keys and waits) are then played on the settled
-# deal. The game must be won; once the alerts of the win are closed and the
+# deal. The game must be won: the table dumped after the last move shows
+# the game's own end (the cards, not the game's word); once the alerts of the win are closed and the
 # cards have been thrown off the table, the game-won form shows, and the
 # statistics of the game and of all games count one more game played and
 # one more won. Dumps and the script stay in WORK.
@@ -35,6 +36,7 @@ expect_line before.txt 'top_form=1010'
 expect_line before.txt "game.type=$type"
 expect_line before.txt "game.deal=$deal"
 expect_line won.txt 'game.won=1'
+expect_won_table "$game" won.txt
 expect_line alerts-closed.txt 'forms=1190 1010'
 expect_line after.txt 'forms=1190 1010 1384'
 

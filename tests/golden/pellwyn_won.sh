@@ -44,6 +44,7 @@ grep -q '^game.won=1$' won.txt || fail "the game was not won" won.txt
 for f in 1 2 3 4; do
   grep -q "^game.pile=$f f: 1\.[0-3]u 2\." won.txt || fail "foundation $f is not built" won.txt
 done
+expect_won_table klondike won.txt
 # The win's trophies (the first trophy's alert over the first win's, then
 # a win without an undo and one without a hint) are closed one by one.
 grep -q '^forms=1190 1010$' alerts-closed.txt || fail "the trophy alerts did not close" alerts-closed.txt

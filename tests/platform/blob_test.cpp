@@ -74,10 +74,20 @@ TEST_F(BlobTest, CorruptSetsAreRefused) {
     s[at] = v;
     return s;
   };
+  // A set without a mask whose 16 pixel bytes are announced as a packed
+  // stream of the size they take and unpack to: everything but the stream
+  // itself adds up.
+  auto packedClaim = [](std::vector<uint8_t> s) {
+    s[5] = s[9] = 16;
+    s[13] = 1;
+    return s;
+  };
   const std::vector<uint8_t> good = rawSet(300, 8, 2, {3, 5, 0, 8}, 13);
   const size_t dir = 15 + 16;
   const Case cases[] = {
-      {"row sums past the width", rawSet(300, 8, 2, {3, 6, 0, 7}, 13)},
+      // Runs enough for both rows and as many pixels as opaque runs: only
+      // the first row's 9 of 8 is wrong.
+      {"row sums past the width", rawSet(300, 8, 2, {3, 6, 0, 8}, 14)},
       {"runs run out", rawSet(300, 8, 2, {3, 5}, 5)},
       {"pixel count differs from the opaque runs", rawSet(300, 8, 2, {3, 5, 0, 8}, 12)},
       {"mask past the data", patched(good, dir + 9, 200)},
@@ -85,7 +95,7 @@ TEST_F(BlobTest, CorruptSetsAreRefused) {
       {"directory past the end", patched(good, 11, 40)},
       {"header length past the end", patched(good, 0, 0x7F)},
       {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
-      {"packed data that is not a stream", patched(good, 13, 1)},
+      {"packed data that is not a stream", packedClaim(rawSet(300, 8, 2, {}, 16))},
   };
   for (const Case& c : cases) {
     QZBlobSet set;

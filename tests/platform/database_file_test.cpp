@@ -103,6 +103,36 @@ TEST(DatabaseFile, BadDirectoriesAreRefused) {
   }
 }
 
+// Each bound taken at its limit: the first resource may start right after
+// the directory, a resource may be empty and end the file, and the file
+// must hold the whole gap after the directory, no more.
+TEST(DatabaseFile, DirectoryBoundsHoldAtTheirLimits) {
+  struct Case {
+    const char* what;
+    uint32_t first, second;
+    size_t length;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"first resource right after the directory", 98, 100, 108, true},
+      {"two resources at one offset", 100, 100, 108, true},
+      {"an empty last resource at the end", 100, 108, 108, true},
+      {"the file ends with the gap", 100, 100, 100, true},
+      {"the file ends one byte inside the gap", 98, 98, 99, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = twoResourceFile();
+    file.resize(c.length);
+    base::storeBE32(file.data() + 78 + 6, c.first);
+    base::storeBE32(file.data() + 88 + 6, c.second);
+    QZDatabaseHeader header;
+    std::vector<QZDatabaseEntry> entries;
+    const QZStatus r = QZParseDatabase(file.data(), file.size(), file.size(), QZDatabaseKind::Resource, header, entries);
+    EXPECT_EQ(r == QZ_OK, c.accepted) << c.what;
+    EXPECT_EQ(entries.size(), c.accepted ? 2U : 0U) << c.what;
+  }
+}
+
 TEST(DatabaseFile, NameRules) {
   struct Case {
     const char16_t* name;

@@ -108,6 +108,33 @@ TEST_F(Actions, PileFieldsAndFlags) {
   EXPECT_FALSE(rules.Cards()[static_cast<size_t>(start[0][3])].faceUp);
 }
 
+// A tap on the empty pile 2 moves the middle of pile 0 (from position 2 up
+// to under its top card) onto pile 1; its undo takes back exactly those
+// three cards and puts them under pile 0's top card again.
+TEST(Undo, ARangeFromAnOffsetRestoresBothPiles) {
+  SolRuleData d;
+  std::string error;
+  const std::vector<uint8_t> small = SmallSet(10, {6, 4, 0});
+  ASSERT_TRUE(SolReadRuleData(small.data(), small.size(), d, error)) << error;
+  d.actions = {{kSolActMove, 0, 0, 2, 1, 1, 1, 0, 0, 0}};
+  d.eventKinds = {kSolEventManual, kSolEventManual};
+  d.eventActions = {{1, 0}};
+  d.piles[2].emptyTapEvent = 1;
+  d.piles[2].active = 1;
+  const std::vector<uint8_t> set = SolWriteRuleData(d);
+  SolRuleSet rules;
+  ASSERT_TRUE(rules.Load(set.data(), set.size(), SolScreen{}));
+  uint32_t game = 8;
+  rules.StartGame(game);
+  const std::vector<std::vector<int>> start = PileContents(rules);
+  ASSERT_TRUE(rules.TapPile(2, nullptr));
+  std::vector<int> moved = start[1];
+  moved.insert(moved.end(), start[0].begin() + 2, start[0].begin() + 5);
+  ASSERT_EQ(PileContents(rules)[1], moved);
+  ASSERT_TRUE(rules.UndoStep());
+  EXPECT_EQ(PileContents(rules), start);
+}
+
 // Klondike II: a counter of 2 limits the recycle event; at 0 it blocks,
 // and taking it is recorded and undone.
 TEST(Counters, BlockAtZeroAndUndo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "param_name.h"
@@ -100,6 +101,59 @@ TEST(SoldbSolve, ALineWinsOnlyByItsLastStep) {
   std::vector<SolMove> illegal = result.line;
   illegal.insert(illegal.begin(), SolMove{0, kSolAnyPile});  // no pile of the game has a tap
   EXPECT_FALSE(SolLineWins(rules, 3, illegal));
+}
+
+// Whether some run of `length` steps can leave the line and it still wins.
+bool SomeRunCanGo(SolRuleSet& rules, uint32_t game, const std::vector<SolMove>& line, size_t length) {
+  for (size_t i = 0; i + length <= line.size(); ++i) {
+    std::vector<SolMove> shorter = line;
+    shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(i), shorter.begin() + static_cast<std::ptrdiff_t>(i + length));
+    if (SolLineWins(rules, game, shorter)) return true;
+  }
+  return false;
+}
+
+// A winning line of `game` with `length` steps put in that the win does not
+// need, but of which no shorter run can be left out (a card moved away and
+// back, or moved on and back again); empty when there is none.
+std::vector<SolMove> LineWithDetour(SolRuleSet& rules, uint32_t game, const std::vector<SolMove>& line, size_t length) {
+  std::vector<SolMove> moves;
+  for (uint16_t card = 0; card < 4; ++card) {
+    for (uint16_t pile = 0; pile < 4; ++pile) moves.push_back({card, pile});
+  }
+  std::vector<size_t> pick(length, 0);
+  for (size_t at = 0; at <= line.size(); ++at) {
+    for (bool more = true; more;) {
+      std::vector<SolMove> padded = line;
+      for (size_t k = 0; k < length; ++k) padded.insert(padded.begin() + static_cast<std::ptrdiff_t>(at + k), moves[pick[k]]);
+      bool fits = SolLineWins(rules, game, padded);
+      for (size_t n = 1; n < length && fits; ++n) fits = !SomeRunCanGo(rules, game, padded, n);
+      if (fits) return padded;
+      more = false;
+      for (size_t k = 0; k < length && !more; ++k) {
+        more = ++pick[k] < moves.size();
+        if (!more) pick[k] = 0;
+      }
+    }
+  }
+  return {};
+}
+
+// Runs of two and three steps that only a run's removal takes away go
+// (deal 3 has such a detour of two steps, deal 2 one of three).
+TEST(SoldbSolve, ShorteningDropsRunsOfTwoAndThreeUnneededSteps) {
+  SolRuleSet rules;
+  ASSERT_NO_FATAL_FAILURE(Load(rules, Tiny(kNextRank)));
+  const std::pair<size_t, uint32_t> detours[] = {{2, 3}, {3, 2}};
+  for (const auto& [length, game] : detours) {
+    const SolSolveResult result = SolSolve(rules, game, 10, 10000);
+    ASSERT_TRUE(result.won);
+    std::vector<SolMove> line = LineWithDetour(rules, game, result.line, length);
+    ASSERT_EQ(line.size(), result.line.size() + length) << "no detour of " << length << " steps in deal " << game;
+    SolShorten(rules, game, line);
+    EXPECT_TRUE(SolLineWins(rules, game, line));
+    EXPECT_LE(line.size(), result.line.size()) << "a detour of " << length << " steps is left in deal " << game;
+  }
 }
 
 struct StepText {

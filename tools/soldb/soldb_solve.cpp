@@ -223,10 +223,23 @@ class Beam {
   std::vector<Step> m_steps;
 };
 
-// Drops every run of one, two or three steps whose removal still leaves a
-// winning line (a card moved there and back, a run moved twice), until none
-// can go.
-void Shorten(SolRuleSet& rules, uint32_t game, std::vector<SolMove>& line) {
+}  // namespace
+
+bool SolPlayStep(SolRuleSet& rules, const SolMove& step) {
+  const bool done = step.to == kSolAnyPile ? rules.TapPile(step.from) : rules.TryMove(step.from, step.to);
+  if (done) rules.RunAutomaticMoves();
+  return done;
+}
+
+bool SolLineWins(SolRuleSet& rules, uint32_t game, const std::vector<SolMove>& line) {
+  rules.StartGame(game);
+  for (const SolMove& step : line) {
+    if (rules.Finished() || !SolPlayStep(rules, step)) return false;
+  }
+  return rules.Finished();
+}
+
+void SolShorten(SolRuleSet& rules, uint32_t game, std::vector<SolMove>& line) {
   for (bool dropped = true; dropped;) {
     dropped = false;
     for (size_t length = 1; length <= 3; ++length) {
@@ -244,22 +257,6 @@ void Shorten(SolRuleSet& rules, uint32_t game, std::vector<SolMove>& line) {
   }
 }
 
-}  // namespace
-
-bool SolPlayStep(SolRuleSet& rules, const SolMove& step) {
-  const bool done = step.to == kSolAnyPile ? rules.TapPile(step.from) : rules.TryMove(step.from, step.to);
-  if (done) rules.RunAutomaticMoves();
-  return done;
-}
-
-bool SolLineWins(SolRuleSet& rules, uint32_t game, const std::vector<SolMove>& line) {
-  rules.StartGame(game);
-  for (const SolMove& step : line) {
-    if (rules.Finished() || !SolPlayStep(rules, step)) return false;
-  }
-  return rules.Finished();
-}
-
 SolSolveResult SolSolve(SolRuleSet& rules, uint32_t game, size_t width, size_t maxPositions) {
   SolSolveResult result;
   rules.StartGame(game);
@@ -271,7 +268,7 @@ SolSolveResult SolSolve(SolRuleSet& rules, uint32_t game, size_t width, size_t m
     return result;
   }
   result.searchLength = result.line.size();
-  Shorten(rules, game, result.line);
+  SolShorten(rules, game, result.line);
   return result;
 }
 

@@ -21,6 +21,11 @@ struct SolSolveResult {
 // `width` positions a round and meeting at most `maxPositions` positions.
 SolSolveResult SolSolve(SolRuleSet& rules, uint32_t game, size_t width, size_t maxPositions);
 
+// Drops every run of one, two or three steps of a winning `line` of game
+// `game` whose removal still leaves a winning line (a card moved there and
+// back, a run moved twice), until none can go.
+void SolShorten(SolRuleSet& rules, uint32_t game, std::vector<SolMove>& line);
+
 // Plays one step as the game field does (the move or tap, then the automatic
 // moves); false when it is not legal.
 bool SolPlayStep(SolRuleSet& rules, const SolMove& step);
