@@ -62,7 +62,7 @@ void SolMainWnd::ExecuteCommand(UINT id, bool& handled) {
       break;
     case kSolCmdNewGame:
     case kSolCmdRestart:
-      CountLostGame(m_elapsed);
+      BookEndedGame(false, m_elapsed);
       if (id == kSolCmdNewGame) {
         NewGame(0, true);
       } else {
@@ -106,7 +106,7 @@ void SolMainWnd::ApplyOptions(const SolOptions& o) {
 #endif
   if (variant) {
     m_optionsChanged = true;
-    m_rules->SaveGame(GameName(), m_options.curGameNumber, m_elapsed);
+    SaveState();
     m_options.suitsNumber = o.suitsNumber;
 #if !CARROWIN_SPIDER
     m_options.gameType = o.gameType;
@@ -131,6 +131,7 @@ void SolMainWnd::ApplyOptions(const SolOptions& o) {
   m_field->TakeOptions();
   m_options.timedGame = o.timedGame;
   m_options.timeLimit = o.timeLimit;
+  SaveState();
 }
 
 void SolMainWnd::RestoreOrDeal() {
@@ -138,6 +139,7 @@ void SolMainWnd::RestoreOrDeal() {
   uint32_t elapsed = 0;
   bool refused = false;
   if (m_rules->LoadGame(GameName(), number, &refused, &elapsed)) {
+    m_counted = false;
     m_options.curGameNumber = number;
     m_elapsed = elapsed;
     RefreshRestoredGame();
@@ -150,8 +152,15 @@ void SolMainWnd::RestoreOrDeal() {
   NewGame(0, false);
 }
 
-void SolMainWnd::CountLostGame(uint32_t seconds) {
-  SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), false, seconds);
+void SolMainWnd::BookEndedGame(bool won, uint32_t seconds) {
+  m_counted = true;
+  m_rules->ForgetGame(GameName());
+  SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), won, seconds);
+}
+
+void SolMainWnd::SaveState() const {
+  if (m_rules && m_rules->HasGame() && !m_counted) m_rules->SaveGame(GameName(), m_options.curGameNumber, m_elapsed);
+  SaveOptions();
 }
 
 bool SolMainWnd::LoadRules() {
@@ -171,6 +180,7 @@ void SolMainWnd::ApplySoftkeyMode() {
 
 void SolMainWnd::NewGame(uint32_t number, bool redraw) {
   m_rules->StartGame(number);
+  m_counted = false;
   m_options.curGameNumber = number;
   m_hintIndex = 0;
   m_field->BuildViews();
@@ -183,6 +193,7 @@ void SolMainWnd::NewGame(uint32_t number, bool redraw) {
   m_clockResync = true;
   m_clockPaused = false;
   m_elapsed = 0;
+  SaveState();
   if (!m_optionsChanged) ::SendMessage(m_hWnd, kSolMsgCheckState, 0, 0);
 }
 
@@ -211,6 +222,7 @@ int SolMainWnd::Undo() {
     m_field->Redraw();
   }
   m_hintIndex = 0;
+  SaveState();
   return 1;
 }
 
@@ -239,7 +251,7 @@ void SolMainWnd::EndOfGame(UINT titleId, UINT textId, UINT barId, bool lost) {
   Paused([&] { return dialog.DoModal(m_hWnd); });
   const UINT chosen = dialog.GetChosenCommand();
   if (chosen == kSolCmdUndo && Undo()) return;
-  if (lost) CountLostGame(m_elapsed);
+  if (lost) BookEndedGame(false, m_elapsed);
   NewGame(chosen == kSolCmdRestart ? m_options.curGameNumber : 0, true);
 }
 
@@ -251,7 +263,7 @@ void SolMainWnd::CheckGameState() {
     const uint32_t now = SolSeconds();
     if (now > m_lastClock && !m_clockResync) m_elapsed += now - m_lastClock;
     m_lastClock = now;
-    SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), true, m_elapsed);
+    BookEndedGame(true, m_elapsed);
     SolBestTimes best;
     best.Load(GameName(), m_rules->Name().c_str());
     if (best.Qualifies(m_elapsed) &&
@@ -274,9 +286,11 @@ void SolMainWnd::CheckGameState() {
   if (!m_rules->FindMove(0, from, to)) {
     EndOfGame(kLostTitle, kLostText, kLostBar, true);
   } else if (m_options.timedGame && m_elapsed / 60 >= m_options.timeLimit) {
-    SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), false, m_options.timeLimit * 60);
+    BookEndedGame(false, m_options.timeLimit * 60);
     EndOfGame(kTimeUpTitle, kTimeUpText, kTimeUpBar, false);
   }
   m_hintIndex = 0;
   m_checking = false;
+  // The check follows every move: the game goes on, saved as it is now.
+  SaveState();
 }

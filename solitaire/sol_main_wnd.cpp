@@ -48,6 +48,8 @@ int SolMainWnd::OnCreate(CREATESTRUCTW*, bool& handled) {
     if (g_pMainWnd && g_pMainWnd->m_hWnd) ::PostMessage(g_pMainWnd->m_hWnd, kSolMsgTellSavedData, 0, 0);
   });
   ::PostMessage(m_hWnd, kSolMsgTellSavedData, 0, 0);
+  m_sleepWatch = std::make_unique<SolSleepWatch>(m_hWnd, kSolMsgDeviceSleeps);
+  m_sleepWatch->Start();
   LoadOptions();
   if (g_HIDPI_VXFontScale == 1.0 || g_HIDPI_VXFontScale == 2.0) {
     ApplySoftkeyMode();
@@ -73,14 +75,14 @@ int SolMainWnd::OnCreate(CREATESTRUCTW*, bool& handled) {
 void SolMainWnd::OnClose(bool& handled) {
   handled = true;
   const uint32_t failures = SolWriteFailures();
-  SaveOptions();
-  if (m_rules && m_rules->HasGame()) m_rules->SaveGame(GameName(), m_options.curGameNumber, m_elapsed);
+  SaveState();
   if (SolWriteFailures() != failures && !QuitUnsaved()) return;
   ::DestroyWindow(m_hWnd);
 }
 
 void SolMainWnd::OnDestroy(bool& handled) {
   SolSetWriteFailureHandler(nullptr);
+  m_sleepWatch.reset();
   ::KillTimer(m_hWnd, kClockTimer);
   ::PostQuitMessage(0);
   handled = false;
@@ -140,6 +142,7 @@ LRESULT SolMainWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
       } else {
         m_clockPaused = true;
         m_clockResync = true;
+        SaveState();
       }
       break;
     case kSolMsgCheckState:
@@ -149,6 +152,10 @@ LRESULT SolMainWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
     case kSolMsgTellSavedData:
       handled = true;
       TellSavedData();
+      break;
+    case kSolMsgDeviceSleeps:
+      handled = true;
+      SaveState();
       break;
     default:
       break;

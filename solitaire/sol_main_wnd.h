@@ -13,6 +13,7 @@
 #include "sol_options.h"
 #include "sol_platform.h"
 #include "sol_ruleset.h"
+#include "sol_sleep_watch.h"
 
 enum SolCommand : UINT {
   kSolCmdQuitKey = 40000,
@@ -34,6 +35,8 @@ enum SolCommand : UINT {
 // shows, for a damaged registry file read at the start, and after a registry
 // write failed.
 constexpr UINT kSolMsgTellSavedData = 0x1406;
+// Posted by the sleep watch when the device goes to sleep.
+constexpr UINT kSolMsgDeviceSleeps = 0x1407;
 
 class SolMenuBar : public CMenuBar {
  public:
@@ -74,6 +77,9 @@ class SolMainWnd : public CeWnd {
   void CheckGameState();
   void LoadOptions() { m_options.Load(m_gameName.GetString()); }
   void SaveOptions() const { m_options.Save(m_gameName.GetString()); }
+  // Saves the game in play and the options as they are now, so that a kill
+  // loses at most the move in progress.
+  void SaveState() const;
 
   SolRuleSet* RuleSet() const { return m_rules.get(); }
   SolGameField* Field() const { return m_field.get(); }
@@ -91,7 +97,9 @@ class SolMainWnd : public CeWnd {
  private:
   bool CreateMenuBar();
   void RunOptions();
-  void CountLostGame(uint32_t seconds);
+  // The game in play ended: it leaves the saved state before it is booked,
+  // so that it is never resumed and booked again.
+  void BookEndedGame(bool won, uint32_t seconds);
   void ResetKeyboard();
   void KeyboardEnter();
   void DropPick();
@@ -112,6 +120,7 @@ class SolMainWnd : public CeWnd {
   bool QuitUnsaved();
 
   std::unique_ptr<SolMenuBar> m_menuBar;
+  std::unique_ptr<SolSleepWatch> m_sleepWatch;
   std::unique_ptr<SolGameField> m_field;
   std::unique_ptr<SolRuleSet> m_rules;
   SHACTIVATEINFO m_activateInfo{};
@@ -122,6 +131,8 @@ class SolMainWnd : public CeWnd {
   bool m_optionsChanged = false;
   bool m_cursorRefresh = false;
   bool m_checking = false;
+  // The game in play ended and was counted: it is not saved again.
+  bool m_counted = false;
   uint32_t m_elapsed = 0;
   SolOptions m_options;
   CeString m_gameName;

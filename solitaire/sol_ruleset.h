@@ -157,6 +157,9 @@ class SolRuleSet {
   // whose last restore never reached ConfirmRestored (the program died while
   // reading or showing it), is deleted and `refused` (when given) is set.
   bool LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* refused = nullptr, uint32_t* elapsed = nullptr);
+  // Takes the saved game out of the registry: a game that ended (won, lost,
+  // out of time or given up) and was counted is never resumed.
+  void ForgetGame(const WCHAR* gameName) const;
   // The restored game is on the screen: a later crash no longer counts
   // against the saved game, which stays for the next start.
   void ConfirmRestored(const WCHAR* gameName) const;

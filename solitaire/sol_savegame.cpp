@@ -232,9 +232,21 @@ void SolRuleSet::SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t e
   const std::vector<uint8_t> blob = EncodeGame(gameNumber, elapsed);
   const DWORD size = static_cast<DWORD>(blob.size());
   const uint8_t failed = 0;
-  key.Set(u"size", kSolRegDword, &size, sizeof size);
+  // Each value is a write of its own: the blob goes first, so a kill before
+  // "size" follows leaves the new blob (it carries its own counts), never a
+  // size that throws the game away. A value as it is already is not written.
   key.Set(u"data", kSolRegBinary, blob.data(), size);
+  key.Set(u"size", kSolRegDword, &size, sizeof size);
   key.Set(u"failed", kSolRegBinary, &failed, 1);
+}
+
+void SolRuleSet::ForgetGame(const WCHAR* gameName) const {
+  const CeString path = SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str());
+  SolRegKey key;
+  if (key.Open(path.GetString())) {
+    key.Close();
+    SolRegKey::Delete(path.GetString());
+  }
 }
 
 bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* refused, uint32_t* elapsed) {
@@ -256,9 +268,11 @@ bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* ref
   // is read and shown makes the next start throw it away.
   failed = 1;
   key.Set(u"failed", kSolRegBinary, &failed, 1);
+  // The blob's own length counts, not "size": that is written after the
+  // blob, so a kill between the two leaves an older size (or none) beside a
+  // whole blob, whose counts are checked against its length when it is read.
   DWORD stored = 0;
-  size = sizeof stored;
-  if (!key.Query(u"size", nullptr, &stored, &size) || size != sizeof stored || stored > kBlobMax) return discard();
+  if (!key.Query(u"data", nullptr, nullptr, &stored) || stored > kBlobMax) return discard();
   std::vector<uint8_t> blob(stored);
   size = stored;
   if (!key.Query(u"data", nullptr, blob.data(), &size) || size != stored) return discard();

@@ -1,11 +1,14 @@
 // A live Carrowin program in the benchmark's process (headless, on the
 // virtual clock, in a device root of its own): the field's full repaint, a
-// card move with its animation (two repaints and four frames) and the move
-// search after each move of a game played by the first move found.
+// card move with its animation (two repaints and four frames), the move
+// search after each move of a game played by the first move found, and the
+// save after a move next to one atomic write of the registry file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "sol_app.h"
@@ -58,6 +61,18 @@ class LiveProgram {
 
 constexpr uint32_t kGame = 7;
 
+// One step of a game: the first move found (a tap included) and the
+// automatic moves after it; false when there was none to make.
+bool PlayOneStep(SolRuleSet& rules) {
+  uint16_t from = 0;
+  uint16_t to = 0;
+  if (!rules.FindMove(0, from, to)) return false;
+  const bool done = to == kSolAnyPile ? rules.TapPile(from) : rules.TryMove(from, to);
+  if (done) rules.RunAutomaticMoves();
+  return done;
+}
+
+
 void BM_FieldRepaint(benchmark::State& state) {
   LiveProgram program;
   if (!program.Ok()) return state.SkipWithError("the program did not start");
@@ -98,20 +113,45 @@ void BM_MoveSearchAfterEachMove(benchmark::State& state) {
     uint32_t number = kGame;
     rules.StartGame(number);
     state.ResumeTiming();
-    for (int step = 0; step < 40; ++step) {
-      uint16_t from = 0;
-      uint16_t to = 0;
-      if (!rules.FindMove(0, from, to)) break;
-      const bool done = to == kSolAnyPile ? rules.TapPile(from) : rules.TryMove(from, to);
-      if (done) rules.RunAutomaticMoves();
-      ++searches;
-    }
+    for (int step = 0; step < 40 && PlayOneStep(rules); ++step) ++searches;
   }
   state.SetItemsProcessed(searches);
+}
+
+// The save the program makes after every move (the saved game and the
+// options, each value written only when it changed), and beside it its floor: one atomic write (temporary file, flush, rename) of
+// the registry file as it stands, which any save of that file costs.
+void BM_SaveAfterMove(benchmark::State& state) {
+  LiveProgram program;
+  if (!program.Ok()) return state.SkipWithError("the program did not start");
+  program.Main().NewGame(kGame, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!PlayOneStep(program.Rules())) program.Main().NewGame(kGame, true);
+    state.ResumeTiming();
+    program.Main().SaveState();
+  }
+}
+
+void BM_AtomicWriteOfTheRegistryFile(benchmark::State& state) {
+  LiveProgram program;
+  if (!program.Ok()) return state.SkipWithError("the program did not start");
+  program.Main().NewGame(kGame, true);
+  PlayOneStep(program.Rules());
+  program.Main().SaveState();
+  std::ifstream in(wince::registryFilePath(), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path copy = wince::registryFilePath().string() + ".bench";
+  for (auto _ : state) {
+    if (!wince::writeFileAtomically(copy, text.data(), text.size())) return state.SkipWithError("no write");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
 }
 
 BENCHMARK(BM_FieldRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CardMoveAnimated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveSearchAfterEachMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAfterMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtomicWriteOfTheRegistryFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

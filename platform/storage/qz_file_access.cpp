@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/damaged_copy.h"
 #include "wince/file.h"
 
 namespace {
@@ -56,16 +57,23 @@ bool QZFileDelete(const std::u16string& path) { return DeleteFile(path.c_str()) 
 bool QZFileExists(const std::u16string& path) { return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut) {
-  constexpr int kMostCopies = 999;
-  for (int n = 1; n <= kMostCopies; ++n) {
-    std::u16string copy = path + u".damaged.";
-    for (char c : std::to_string(n)) copy += static_cast<char16_t>(c);
-    if (QZFileExists(copy)) continue;
-    if (CopyFile(path.c_str(), copy.c_str(), TRUE) == FALSE) return false;
-    copyOut = std::move(copy);
-    return true;
-  }
-  return false;
+  std::vector<uint8_t> damaged;
+  if (!QZFileReadAll(path, damaged)) return false;
+  const auto copyName = [&path](int n) {
+    std::u16string copy = path;
+    for (char c : base::damagedCopySuffix(n)) copy += static_cast<char16_t>(c);
+    return copy;
+  };
+  const base::DamagedCopy choice = base::chooseDamagedCopy([&](int n) { return QZFileExists(copyName(n)); },
+                                                           [&](int n) {
+                                                             std::vector<uint8_t> copy;
+                                                             return QZFileReadAll(copyName(n), copy) && copy == damaged;
+                                                           });
+  if (choice.number == 0) return false;
+  std::u16string copy = copyName(choice.number);
+  if (!choice.alreadyKept && CopyFile(path.c_str(), copy.c_str(), TRUE) == FALSE) return false;
+  copyOut = std::move(copy);
+  return true;
 }
 
 bool QZFileCreateFolders(const std::u16string& folder) {

@@ -209,6 +209,21 @@ TEST_F(PreferencesTest, ACopyAsideNeverOverwritesAnOlderOne) {
   EXPECT_EQ(readFile(settings().string() + ".damaged.2"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
+TEST_F(PreferencesTest, StartsKilledAfterTheCopyKeepOneCopy) {
+  ASSERT_EQ(QZOpenPreferences(), 0);
+  ASSERT_EQ(QZClosePreferences(), 0);
+  // Each start finds the same damaged file, as a start killed before the
+  // file was written again leaves it.
+  for (int start = 0; start < 3; ++start) {
+    writeFile(settings(), {1, 2, 3});
+    ASSERT_EQ(QZOpenPreferences(), 0);
+    std::u16string copy;
+    ASSERT_TRUE(QZTakePreferencesDamage(copy));
+    EXPECT_EQ(copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
+  }
+  EXPECT_FALSE(std::filesystem::exists(settings().string() + ".damaged.2"));
+}
+
 TEST_F(PreferencesTest, OverlongTitleIsRefused) {
   QZSetPreferencesOwner(u"A title far too long for it", kCreator);
   EXPECT_EQ(QZOpenPreferences(), -1);

@@ -210,6 +210,33 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheOldFileAndUndoesTheChange) {
   RegCloseKey(k);
 }
 
+TEST_F(RegistryTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+  HKEY k = create(HKEY_CURRENT_USER, u"SOFTWARE\\Game");
+  const DWORD v = 7;
+  const BYTE none = 0;
+  ASSERT_EQ(RegSetValueEx(k, u"Same", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(k, u"", 0, REG_NONE, &none, 0), ERROR_SUCCESS);
+  const std::string before = fileText(wince::registryFilePath());
+  // With every write failing, only a change can fail.
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, EIO);
+  EXPECT_EQ(RegSetValueEx(k, u"Same", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueEx(k, u"", 0, REG_NONE, &none, 0), ERROR_SUCCESS);
+  HKEY again = nullptr;
+  DWORD disposition = 0;
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"SOFTWARE\\Game", 0, nullptr, 0, 0, nullptr, &again, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  RegCloseKey(again);
+  const DWORD other = 8;
+  EXPECT_EQ(RegSetValueEx(k, u"Same", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&other), 4), ERROR_WRITE_FAULT);
+  EXPECT_EQ(RegSetValueEx(k, u"SAME", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_WRITE_FAULT);
+  EXPECT_EQ(RegSetValueEx(k, u"Same", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&v), 4), ERROR_WRITE_FAULT);
+  EXPECT_EQ(RegSetValueEx(k, u"New", 0, REG_NONE, &none, 0), ERROR_WRITE_FAULT);
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
+  EXPECT_EQ(fileText(wince::registryFilePath()), before);
+  RegCloseKey(k);
+}
+
 // A program's registry as a game keeps it: options, a saved game and
 // statistics, each value named "key/value".
 class DamagedRegistryTest : public RegistryTest {
@@ -290,12 +317,65 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
     DWORD dropped;  // 0: the file is sound
   };
   const std::string keyLine = "key \"HKEY_CURRENT_USER\\\\SOFTWARE\\\\Game\\\\gameState\"";
+  const std::string prefsKey = "key \"HKEY_CURRENT_USER\\\\SOFTWARE\\\\Game\\\\prefs\"";
+  const std::string statisticsKey = "key \"HKEY_CURRENT_USER\\\\SOFTWARE\\\\Game\\\\statistics\"";
   const Case cases[] = {
       {"the last line end cut off", [](const std::string& t) { return t.substr(0, t.size() - 1); }, {}, 0},
-      {"a bad hex digit", [](const std::string& t) { return replaced(t, "hex:0102", "hex:01x2"); },
+      {"a bad hex digit", [](const std::string& t) { return replaced(t, "hex 8:0102", "hex 8:01x2"); },
        {"gameState/data"}, 1},
-      {"cut inside a line", [](const std::string& t) { return t.substr(0, t.find("hex:0a000000") + 11); },
+      {"cut inside a line", [](const std::string& t) { return t.substr(0, t.find("hex 4:0a000000") + 13); },
        {"statistics/data"}, 1},
+      {"cut inside the hex digits between two bytes",
+       [](const std::string& t) { return t.substr(0, t.find("hex 8:0102030405060708") + 14); },
+       {"gameState/data", "gameState/size", "prefs/playMode", "prefs/timeLimit", "prefs/name", "statistics/data"}, 1},
+      {"more hex digits than the line says", [](const std::string& t) { return replaced(t, "hex 8:01", "hex 8:ff01"); },
+       {"gameState/data"}, 1},
+      {"a byte count that is no number", [](const std::string& t) { return replaced(t, "hex 8:", "hex 8x:"); },
+       {"gameState/data"}, 1},
+      {"a value of an earlier version, without its byte count",
+       [](const std::string& t) { return replaced(t, "hex 8:", "hex:"); }, {}, 0},
+      {"CR LF line ends",
+       [](const std::string& t) {
+         std::string out;
+         for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+         return out;
+       },
+       {}, 0},
+      {"a key line written twice",
+       [&](const std::string& t) {
+         const std::string line = prefsKey + " class \"appData\"\n";
+         return replaced(t, line, line + line);
+       },
+       {}, 0},
+      {"a value line written twice",
+       [](const std::string& t) { return replaced(t, "0x00000008\n", "0x00000008\nvalue \"size\" dword 0x00000008\n"); },
+       {}, 0},
+      {"a key line swapped with its first value",
+       [&](const std::string& t) {
+         const std::string line = prefsKey + " class \"appData\"\n";
+         const std::string first = "value \"name\" sz \"Ann\"\n";
+         return replaced(t, line + first, first + line);
+       },
+       {"prefs/name"}, 1},
+      {"a key line moved to the end",
+       [&](const std::string& t) {
+         const std::string line = prefsKey + " class \"appData\"\n";
+         return replaced(t, line, "") + line;
+       },
+       {}, 1},
+      {"a key line moved to the start",
+       [&](const std::string& t) {
+         const std::string line = prefsKey + " class \"appData\"\n";
+         return replaced(replaced(t, line, ""), "wince-registry 1\n", "wince-registry 1\n" + line);
+       },
+       {}, 1},
+      {"two key lines moved to the end",
+       [&](const std::string& t) {
+         const std::string line = prefsKey + " class \"appData\"\n";
+         const std::string stats = statisticsKey + " class \"appData\"\n";
+         return replaced(replaced(t, line, ""), stats, "") + line + stats;
+       },
+       {"prefs/playMode", "prefs/timeLimit", "prefs/name", "statistics/data"}, 6},
       {"a bit flipped in a key path",
        [&](const std::string& t) { return replaced(t, keyLine, replaced(keyLine, "USER", "USEZ")); },
        {"gameState/data", "gameState/size"}, 3},
@@ -368,6 +448,36 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
   }
 }
 
+TEST_F(DamagedRegistryTest, LargeValuesReadBackAndTooLargeOnesAreRefused) {
+  HKEY k = create(HKEY_CURRENT_USER, u"SOFTWARE\\Game\\big");
+  std::vector<BYTE> big(5u << 20);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<BYTE>(i * 7);
+  ASSERT_EQ(RegSetValueEx(k, u"big", 0, REG_BINARY, big.data(), static_cast<DWORD>(big.size())), ERROR_SUCCESS);
+  const std::vector<BYTE> over(wince::detail::kMaxValueBytes + 1);
+  EXPECT_EQ(RegSetValueEx(k, u"over", 0, REG_BINARY, over.data(), static_cast<DWORD>(over.size())),
+            ERROR_INVALID_PARAMETER);
+  RegCloseKey(k);
+  wince::reloadRegistry();
+  k = create(HKEY_CURRENT_USER, u"SOFTWARE\\Game\\big");
+  EXPECT_TRUE(query(k, u"big") == big);
+  EXPECT_FALSE(wince::takeRegistryDamage(nullptr));
+  RegCloseKey(k);
+  // A file holding a value larger than that: its line is left out and told.
+  std::string text = fileText(wince::registryFilePath());
+  const size_t end = text.find('\n', text.find("value \"big\""));
+  text.insert(end + 1, "value \"over\" 3 hex " + std::to_string(over.size()) + ":" + std::string(2 * over.size(), '0') +
+                           "\n");
+  writeFile(text);
+  wince::reloadRegistry();
+  k = create(HKEY_CURRENT_USER, u"SOFTWARE\\Game\\big");
+  EXPECT_TRUE(query(k, u"big") == big);
+  EXPECT_EQ(query(k, u"over"), std::vector<BYTE>{0xEE});
+  wince::RegistryDamage damage;
+  ASSERT_TRUE(wince::takeRegistryDamage(&damage));
+  EXPECT_EQ(damage.droppedLines, 1u);
+  RegCloseKey(k);
+}
+
 TEST_F(DamagedRegistryTest, CopiesAsideAreNumberedAndNeverReplaced) {
   const std::string sound = writeSample();
   const std::string oldCopy = "an older copy under the name used before";
@@ -386,8 +496,23 @@ TEST_F(DamagedRegistryTest, CopiesAsideAreNumberedAndNeverReplaced) {
   EXPECT_EQ(kept(), allBut({}));
 }
 
+TEST_F(DamagedRegistryTest, StartsKilledAfterTheCopyKeepOneCopy) {
+  const std::string damaged = writeSample() + "damage\n";
+  // Each start finds the same damaged file, as a start killed before the
+  // file was written again leaves it.
+  for (int start = 0; start < 3; ++start) {
+    writeFile(damaged);
+    wince::reloadRegistry();
+    wince::RegistryDamage damage;
+    ASSERT_TRUE(wince::takeRegistryDamage(&damage));
+    EXPECT_EQ(damage.copy, u"\\registry.txt.damaged.1");
+  }
+  EXPECT_EQ(fileText(copyName(1)), damaged);
+  EXPECT_FALSE(fs::exists(copyName(2)));
+}
+
 TEST_F(DamagedRegistryTest, NothingIsWrittenOverADamagedFileUntilItsCopyIsKept) {
-  const std::string damaged = replaced(writeSample(), "hex:0102", "hex:01x2");
+  const std::string damaged = replaced(writeSample(), "hex 8:0102", "hex 8:01x2");
   writeFile(damaged);
   wince::reloadRegistry();
   wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, ENOSPC);

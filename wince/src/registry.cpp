@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/damaged_copy.h"
 #include "registry_store.h"
 #include "system_handles.h"
 #include "wince/host/file.h"
@@ -52,25 +53,29 @@ Registry& registry() {
   return r;
 }
 
-// The first free name for a copy of the damaged file: "<file>.damaged.N",
-// never one that is there already; empty when all are taken.
-fs::path freeCopyName(const fs::path& file) {
-  constexpr int kMostCopies = 999;
-  for (int n = 1; n <= kMostCopies; ++n) {
-    fs::path name = file;
-    name += ".damaged." + std::to_string(n);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(name, error))) return name;
-  }
-  return {};
-}
+// The whole text of the file, or false when it is too large or unreadable.
+bool readWhole(const fs::path& path, std::string* text);
 
-// Keeps a copy of the damaged file aside; false while it cannot be made.
+// Keeps a copy of the damaged file aside (unless the newest copy already
+// holds the same text); false while it cannot be made.
 bool keepDamagedCopy(Registry& r) {
   if (!r.copyPending) return true;
   const fs::path file = wince::registryFilePath();
-  const fs::path copy = freeCopyName(file);
-  if (copy.empty() || !wince::copyFileAtomically(file, copy)) return false;
+  std::string damaged;
+  if (!readWhole(file, &damaged)) return false;
+  const auto copyName = [&file](int n) { return fs::path(file.string() + base::damagedCopySuffix(n)); };
+  const base::DamagedCopy choice = base::chooseDamagedCopy(
+      [&](int n) {
+        std::error_code error;
+        return fs::exists(fs::symlink_status(copyName(n), error));
+      },
+      [&](int n) {
+        std::string copy;
+        return readWhole(copyName(n), &copy) && copy == damaged;
+      });
+  if (choice.number == 0) return false;
+  const fs::path copy = copyName(choice.number);
+  if (!choice.alreadyKept && !wince::writeFileAtomically(copy, damaged.data(), damaged.size())) return false;
   r.copyPending = false;
   r.damage.copy = wince::devicePath(copy);
   std::fprintf(stderr, "registry: a copy of the damaged %s is kept as %s\n", file.c_str(), copy.c_str());
@@ -321,13 +326,19 @@ LONG RegQueryValueEx(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPB
 
 LONG RegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
   std::u16string valueName = name ? name : u"";
-  if ((!data && size) || valueName.size() > 16383) return ERROR_INVALID_PARAMETER;
+  if ((!data && size) || valueName.size() > 16383 || size > wince::detail::kMaxValueBytes) {
+    return ERROR_INVALID_PARAMETER;
+  }
   return changeKey(key, [&](RegistryKey& k, OpenKey&, bool& changed) {
-    RegistryValue& v = k.values[foldName(valueName)];
+    auto [it, isNew] = k.values.try_emplace(foldName(valueName));
+    RegistryValue& v = it->second;
+    // A value set as it already is leaves the file alone.
+    changed = isNew || v.name != valueName || v.type != type || v.data.size() != size ||
+              (size && std::memcmp(v.data.data(), data, size) != 0);
+    if (!changed) return static_cast<LONG>(ERROR_SUCCESS);
     v.name = valueName;
     v.type = type;
     v.data.assign(data, data + size);
-    changed = true;
     return static_cast<LONG>(ERROR_SUCCESS);
   });
 }

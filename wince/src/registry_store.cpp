@@ -1,7 +1,10 @@
 // The registry's text file: writing, and a reader that checks everything.
 #include "registry_store.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 
 #include "wince/host/text.h"
 #include "wince/registry.h"
@@ -79,7 +82,7 @@ void writeKey(std::string& out, const RegistryKey& key, const std::u16string& pa
           static_cast<unsigned>(v.data[0] | v.data[1] << 8 | v.data[2] << 16 | static_cast<unsigned>(v.data[3]) << 24));
       out += number;
     } else {
-      out += " " + std::to_string(v.type) + " hex:";
+      out += " " + std::to_string(v.type) + " hex " + std::to_string(v.data.size()) + ":";
       static const char digits[] = "0123456789abcdef";
       for (BYTE b : v.data) {
         out.push_back(digits[b >> 4]);
@@ -107,14 +110,15 @@ class LineReader {
     pos_ = line_.size();
     return r;
   }
-  std::string_view token() {
-    size_t end = line_.find(' ', pos_);
+  // The text up to (not including) `stop`, or to the end.
+  std::string_view upTo(char stop) {
+    size_t end = line_.find(stop, pos_);
     if (end == std::string_view::npos) end = line_.size();
     std::string_view t = line_.substr(pos_, end - pos_);
     pos_ = end;
     return t;
   }
-
+  std::string_view token() { return upTo(' '); }
   bool quoted(std::u16string& out) {
     out.clear();
     if (!word("\"")) return false;
@@ -196,6 +200,18 @@ class LineReader {
   size_t pos_ = 0;
 };
 
+// 1 to 10 decimal digits.
+bool readDecimal(std::string_view digits, uint64_t* value) {
+  if (digits.empty() || digits.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  *value = v;
+  return true;
+}
+
 bool splitPath(const std::u16string& path, size_t* root, std::vector<std::u16string>* parts) {
   parts->clear();
   size_t start = 0;
@@ -219,48 +235,52 @@ bool splitPath(const std::u16string& path, size_t* root, std::vector<std::u16str
   return false;
 }
 
-bool readValue(LineReader& in, RegistryValue& v) {
-  if (!in.quoted(v.name) || v.name.size() > kMaxValueName || !in.word(" ")) return false;
+// Reads a value line after "value "; why it does not read, or "".
+std::string readValue(LineReader& in, RegistryValue& v) {
+  if (!in.quoted(v.name) || v.name.size() > kMaxValueName || !in.word(" ")) return "bad value name";
   std::string_view kind = in.token();
   if (kind == "sz") {
     std::u16string text;
-    if (!in.word(" ") || !in.quoted(text) || !in.atEnd()) return false;
+    if (!in.word(" ") || !in.quoted(text) || !in.atEnd()) return "bad text value";
+    if (text.size() >= kMaxValueBytes / 2) return "value larger than a program can use";
     v.type = REG_SZ;
+    v.data.reserve(2 * text.size() + 2);
     for (char16_t c : text) {
       v.data.push_back(static_cast<BYTE>(c));
       v.data.push_back(static_cast<BYTE>(c >> 8));
     }
     v.data.push_back(0);
     v.data.push_back(0);
-    return true;
+    return "";
   }
   if (kind == "dword") {
     unsigned value = 0;
-    if (!in.word(" 0x")) return false;
+    if (!in.word(" 0x")) return "bad dword value";
     std::string_view digits = in.rest();
-    if (digits.size() != 8 || !LineReader::hex(digits, &value)) return false;
+    if (digits.size() != 8 || !LineReader::hex(digits, &value)) return "bad dword value";
     v.type = REG_DWORD;
     v.data = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
               static_cast<BYTE>(value >> 24)};
-    return true;
+    return "";
   }
-  if (kind.empty() || kind.size() > 10) return false;
   uint64_t type = 0;
-  for (char c : kind) {
-    if (c < '0' || c > '9') return false;
-    type = type * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (type > 0xFFFFFFFFu || !in.word(" hex:")) return false;
+  if (!readDecimal(kind, &type) || type > 0xFFFFFFFFu || !in.word(" hex")) return "bad value type";
   v.type = static_cast<DWORD>(type);
+  // "hex N:" gives the byte count (files of earlier versions have "hex:"):
+  // a line cut short, even between two bytes, shows.
+  uint64_t count = 0;
+  const bool counted = in.word(" ");
+  if ((counted && !readDecimal(in.upTo(':'), &count)) || !in.word(":")) return "bad value";
   std::string_view digits = in.rest();
-  if (digits.size() % 2) return false;
-  v.data.reserve(digits.size() / 2);
-  for (size_t i = 0; i < digits.size(); i += 2) {
+  if (digits.size() % 2 || (counted && digits.size() / 2 != count)) return "value not as long as its line says";
+  if (digits.size() / 2 > kMaxValueBytes) return "value larger than a program can use";
+  v.data.resize(digits.size() / 2);
+  for (size_t i = 0; i < v.data.size(); ++i) {
     unsigned byte = 0;
-    if (!LineReader::hex(digits.substr(i, 2), &byte)) return false;
-    v.data.push_back(static_cast<BYTE>(byte));
+    if (!LineReader::hex(digits.substr(2 * i, 2), &byte)) return "bad hex digit";
+    v.data[i] = static_cast<BYTE>(byte);
   }
-  return true;
+  return "";
 }
 
 }  // namespace
@@ -281,55 +301,209 @@ std::string writeRegistryText(const RegistryTree& tree) {
 
 namespace {
 
-// Reads the records of a file into a tree, one line at a time; each method
-// returns why a line is left out, or "" when it was taken.
+// One line of the file as read, before it is placed in the tree.
+struct Record {
+  enum Kind { Key, BadKey, Value } kind = Key;
+  size_t line = 0;
+  // Key: the root and the path below it, as written and folded.
+  size_t root = 0;
+  std::vector<std::u16string> parts, folded;
+  std::u16string keyClass;
+  // Value.
+  RegistryValue value;
+  std::u16string valueName;  // folded
+  // Whether the key comes where the writer puts it (in the order of the
+  // whole tree: a parent before its children, names in folded order).
+  bool inPlace = true;
+  bool damaged = false;  // the line was left out already (a key kept)
+};
+
+bool keyBefore(const Record& a, const Record& b) {
+  return a.root != b.root ? a.root < b.root : a.folded < b.folded;
+}
+bool sameKey(const Record& a, const Record& b) { return a.root == b.root && a.folded == b.folded; }
+bool sameValue(const RegistryValue& a, const RegistryValue& b) {
+  return a.name == b.name && a.type == b.type && a.data == b.data;
+}
+
 class TreeBuilder {
  public:
-  explicit TreeBuilder(RegistryTree& tree) : tree_(tree) {}
+  TreeBuilder(RegistryTree& tree, std::vector<RegistryDrop>& dropped) : tree_(tree), dropped_(dropped) {}
 
-  std::string line(std::string_view text) {
+  // Reads one line into a record; a line that does not read is left out.
+  // A key whose path reads is kept even when the rest of its line is
+  // damaged: its values still belong to it.
+  void line(size_t number, std::string_view text) {
     LineReader in(text);
-    if (in.word("key ")) return key(in);
-    if (in.word("value ")) return value(in);
-    if (text.empty()) return "";
-    return "unknown record";
+    Record r;
+    r.line = number;
+    if (in.word("key ")) {
+      std::u16string path;
+      if (!in.quoted(path) || !splitPath(path, &r.root, &r.parts)) {
+        r.kind = Record::BadKey;
+        drop(number, "bad key path");
+      } else if (in.word(" class ") && !in.quoted(r.keyClass)) {
+        r.keyClass.clear();
+        r.damaged = true;
+        drop(number, "bad key class");
+      } else if (!in.atEnd()) {
+        r.keyClass.clear();
+        r.damaged = true;
+        drop(number, "text after the key");
+      }
+      for (const std::u16string& part : r.parts) r.folded.push_back(foldName(part));
+      // The same key line twice in a row loses nothing.
+      if (r.kind == Record::Key && !records_.empty() && records_.back().kind == Record::Key &&
+          sameKey(records_.back(), r)) {
+        if (records_.back().keyClass.empty()) records_.back().keyClass = r.keyClass;
+        return;
+      }
+    } else if (in.word("value ")) {
+      r.kind = Record::Value;
+      const std::string why = readValue(in, r.value);
+      if (!why.empty()) return drop(number, why);
+      r.valueName = foldName(r.value.name);
+      // So does the same value line twice in a row.
+      if (!records_.empty() && records_.back().kind == Record::Value && sameValue(records_.back().value, r.value)) {
+        return;
+      }
+    } else {
+      if (!text.empty()) drop(number, "unknown record");
+      return;
+    }
+    records_.push_back(std::move(r));
+  }
+
+  // Places the records: every key whose path reads is made; a value goes to
+  // its key when that is sure. Values under a key come in name order, and
+  // keys in the order of the tree, so a key line that moved (to another
+  // place, or swapped with a value) shows: it is left out where it stands,
+  // and the values whose key it leaves in doubt are left out too.
+  void finish() {
+    markMovedKeys();
+    for (Record& r : records_) {
+      if (r.kind == Record::Key) makeKey(r);
+      if (r.kind == Record::Key && !r.inPlace && !r.damaged) drop(r.line, "key line out of place");
+    }
+    std::vector<Record*> values;
+    const Record* owner = nullptr;
+    for (Record& r : records_) {
+      if (r.kind == Record::Value) {
+        values.push_back(&r);
+      } else {
+        placeValues(owner, values);
+        values.clear();
+        owner = &r;
+      }
+    }
+    placeValues(owner, values);
+    std::sort(dropped_.begin(), dropped_.end(),
+              [](const RegistryDrop& a, const RegistryDrop& b) { return a.line < b.line; });
   }
 
  private:
-  // A key whose path reads is kept even when the rest of its line is
-  // damaged: its values still belong to it.
-  std::string key(LineReader& in) {
-    std::u16string path, keyClass;
-    size_t root = 0;
-    std::vector<std::u16string> parts;
-    current_ = nullptr;
-    if (!in.quoted(path) || !splitPath(path, &root, &parts)) return "bad key path";
-    RegistryKey* k = &tree_.roots[root];
-    bool created = parts.empty();
-    for (const std::u16string& part : parts) {
-      auto [it, isNew] = k->children.try_emplace(foldName(part));
-      if (isNew) it->second.name = part;
-      k = &it->second;
-      created = isNew;
+  void drop(size_t line, std::string why) { dropped_.push_back({line, std::move(why)}); }
+
+  // The keys in the longest run in tree order stay in place; the others moved.
+  void markMovedKeys() {
+    std::vector<size_t> keys;
+    for (size_t i = 0; i < records_.size(); ++i) {
+      if (records_[i].kind == Record::Key) keys.push_back(i);
     }
-    if (!created && (!k->values.empty() || !k->children.empty() || !k->keyClass.empty())) return "key listed twice";
-    current_ = k;
-    if (in.word(" class ") && !in.quoted(keyClass)) return "bad key class";
-    if (!in.atEnd()) return "text after the key";
-    k->keyClass = keyClass;
-    return "";
+    // tails[k]: the index (into keys) ending the best run of length k + 1.
+    std::vector<size_t> tails, before(keys.size(), SIZE_MAX);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const Record& r = records_[keys[i]];
+      const auto at = std::lower_bound(tails.begin(), tails.end(), i, [&](size_t t, size_t) {
+        return keyBefore(records_[keys[t]], r);
+      });
+      if (at != tails.begin()) before[i] = *(at - 1);
+      if (at == tails.end()) {
+        tails.push_back(i);
+      } else {
+        *at = i;
+      }
+    }
+    for (size_t i : keys) records_[i].inPlace = false;
+    for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = before[i]) {
+      records_[keys[i]].inPlace = true;
+      placed_.push_back(&records_[keys[i]]);
+    }
+    std::reverse(placed_.begin(), placed_.end());
+    for (Record& r : records_) {
+      if (r.kind == Record::Key && !r.inPlace) moved_.push_back(&r);
+    }
+    std::stable_sort(moved_.begin(), moved_.end(), [](const Record* a, const Record* b) { return keyBefore(*a, *b); });
   }
 
-  std::string value(LineReader& in) {
-    if (!current_) return "value without a readable key line before it";
-    RegistryValue v;
-    if (!readValue(in, v)) return "bad value";
-    if (!current_->values.try_emplace(foldName(v.name), std::move(v)).second) return "value listed twice";
-    return "";
+  void makeKey(Record& r) {
+    RegistryKey* k = &tree_.roots[r.root];
+    for (size_t i = 0; i < r.parts.size(); ++i) {
+      auto [it, isNew] = k->children.try_emplace(r.folded[i]);
+      if (isNew) it->second.name = r.parts[i];
+      k = &it->second;
+    }
+    if (!r.keyClass.empty()) k->keyClass = r.keyClass;
+    key_[&r] = k;
+  }
+
+  // How many keys moved away from just after `owner`: those whose place is
+  // between it and the next key in place (copies of a key in place are not
+  // between them), and the first of them.
+  size_t movedFrom(const Record* owner, const Record** first) const {
+    const auto next = std::upper_bound(placed_.begin(), placed_.end(), owner,
+                                       [](const Record* o, const Record* p) { return keyBefore(*o, *p); });
+    const auto from = std::upper_bound(moved_.begin(), moved_.end(), owner,
+                                       [](const Record* o, const Record* m) { return keyBefore(*o, *m); });
+    const auto to = next == placed_.end() ? moved_.end()
+                                          : std::lower_bound(from, moved_.end(), *next, [](const Record* m, const Record* p) {
+                                              return keyBefore(*m, *p);
+                                            });
+    if (from != to) *first = *from;
+    return static_cast<size_t>(to - from);
+  }
+
+  // The values after a key line (or the start) up to the next one. After a
+  // damaged key line or one out of place, whose they are is in doubt. After a
+  // key in place they are its own as long as their names rise; where a name
+  // does not, a key line is missing. When exactly one key moved away from
+  // here and the names fall exactly once, the values after the fall are that
+  // key's. Whatever is in doubt is left out.
+  void placeValues(const Record* owner, const std::vector<Record*>& values) {
+    if (values.empty()) return;
+    std::vector<size_t> falls;
+    for (size_t i = 1; i < values.size(); ++i) {
+      if (values[i]->valueName <= values[i - 1]->valueName) falls.push_back(i);
+    }
+    const bool ownerKnown = owner && owner->kind == Record::Key && owner->inPlace;
+    const Record* rest = nullptr;
+    const size_t moved = ownerKnown ? movedFrom(owner, &rest) : 0;
+    size_t ownEnd = 0;
+    if (ownerKnown && moved == 0) {
+      ownEnd = falls.empty() ? values.size() : falls.front();
+    } else if (ownerKnown && moved == 1 && falls.size() == 1) {
+      ownEnd = falls.front();
+    } else {
+      rest = nullptr;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+      const Record* to = i < ownEnd ? owner : rest;
+      if (!to) {
+        drop(values[i]->line, !owner || owner->kind == Record::BadKey ? "value without a readable key line before it"
+                              : ownerKnown                            ? "value whose key line is missing or moved"
+                                                                      : "value after a key line out of place");
+      } else if (!key_.at(to)->values.try_emplace(values[i]->valueName, std::move(values[i]->value)).second) {
+        drop(values[i]->line, "value listed twice");
+      }
+    }
   }
 
   RegistryTree& tree_;
-  RegistryKey* current_ = nullptr;
+  std::vector<RegistryDrop>& dropped_;
+  std::vector<Record> records_;
+  std::vector<const Record*> placed_;  // the keys in place, in order
+  std::vector<const Record*> moved_;   // the others, in the order of their places
+  std::map<const Record*, RegistryKey*> key_;
 };
 
 }  // namespace
@@ -337,16 +511,22 @@ class TreeBuilder {
 std::vector<RegistryDrop> readRegistryText(std::string_view text, RegistryTree& tree) {
   tree = RegistryTree{};
   std::vector<RegistryDrop> dropped;
-  TreeBuilder builder(tree);
+  TreeBuilder builder(tree, dropped);
   size_t lineNumber = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
+    std::string_view line = text.substr(start, end - start);
     start = end + 1;
-    std::string why = ++lineNumber == 1 ? (line == kHeader ? "" : "not a registry file") : builder.line(line);
-    if (!why.empty()) dropped.push_back({lineNumber, std::move(why)});
+    // Lines may end in CR LF: no text the writer puts in a line holds a CR.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (++lineNumber == 1) {
+      if (line != kHeader) dropped.push_back({lineNumber, "not a registry file"});
+    } else {
+      builder.line(lineNumber, line);
+    }
   }
+  builder.finish();
   if (lineNumber == 0) dropped.push_back({1, "empty file"});
   return dropped;
 }

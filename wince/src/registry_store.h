@@ -4,9 +4,13 @@
 //   key "<root>\<path>" [class "<class>"]
 //   value "<name>" sz "<text>"          REG_SZ of one terminated string
 //   value "<name>" dword 0x0000002a     REG_DWORD of exactly 4 bytes
-//   value "<name>" <type> hex <bytes>   anything else, bytes as hex digits
-// A value belongs to the key line before it. The reader keeps what it can
-// of a damaged file (see readRegistryText). Quoted text is UTF-8 with the
+//   value "<name>" <type> hex <count>:<bytes>   anything else: the byte
+//                                        count, then the bytes as hex digits
+//                                        (files of earlier versions: "hex:")
+// A value belongs to the key line before it. Keys come in the tree's order
+// (a parent before its children, names in folded order), and so do the
+// values of a key. The reader keeps what it can of a damaged file (see
+// readRegistryText). Quoted text is UTF-8 with the
 // escapes \\ \" \n \r \t and \uXXXX (any other unit, e.g. a lone surrogate).
 // Roots are HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE and
 // HKEY_USERS.
@@ -42,6 +46,10 @@ struct RegistryTree {
   RegistryKey roots[4];
 };
 
+// The most data a value holds: more than any program here stores, and a
+// file of such values stays within what the registry reads (64 MiB).
+constexpr size_t kMaxValueBytes = 16u << 20;
+
 std::u16string foldName(std::u16string_view name);
 const char* rootName(size_t root);
 
@@ -54,13 +62,20 @@ struct RegistryDrop {
 // The file text of a tree.
 std::string writeRegistryText(const RegistryTree& tree);
 // Reads file text into `tree` (which it empties first) line by line: every
-// sound key and value is kept and every damaged line is left out. A value
-// line goes with its key line: the values after a key line whose path is
-// damaged, or that lists a key a second time, are left out with it (a
-// damaged class after a sound path only loses the class). A missing line end
-// after the last line is no damage. Returns the lines left out, in order;
-// none for a sound file. A file without the header line (an empty one too)
-// counts its first line as left out.
+// sound key and value is kept and every damaged line is left out. Lines may
+// end in LF or CR LF; a missing line end after the last line is no damage,
+// nor is a line repeated right after itself. A value line goes with the key
+// line before it: the values after a key line whose path is damaged are left
+// out with it (a damaged class after a sound path only loses the class). A
+// key line out of the tree's order (moved, or listed again elsewhere) is left
+// out where it stands, its key is kept; the values of which it leaves in
+// doubt whose they are (whose names do not rise after the key before them)
+// are left out, except that when one key moved away from after a key and the
+// names there fall exactly once, the values after the fall are that key's.
+// A value whose line gives another byte count than its digits hold, or that
+// is larger than kMaxValueBytes, is left out. Returns the lines left out, in
+// order; none for a sound file. A file without the header line (an empty one
+// too) counts its first line as left out.
 std::vector<RegistryDrop> readRegistryText(std::string_view text, RegistryTree& tree);
 
 }  // namespace wince::detail

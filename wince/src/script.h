@@ -31,7 +31,7 @@
 namespace wince::detail {
 
 enum class ScriptOp {
-  KeyDown, KeyUp, KeyPress, Char, Compose, Tap, Drag, TapControl, Pick, Wait, Answer, Screenshot, Dump, Suspend, Resume
+  KeyDown, KeyUp, KeyPress, Char, Compose, Tap, Drag, TapControl, Pick, Wait, Answer, Screenshot, Dump, Suspend, Resume, Kill
 };
 
 struct ScriptCommand {

@@ -180,8 +180,8 @@ std::string parseLine(std::string_view line, const std::vector<std::string_view>
     cmd->path = std::string(path);
     return "";
   }
-  if (verb == "suspend" || verb == "resume") {
-    cmd->op = verb == "suspend" ? ScriptOp::Suspend : ScriptOp::Resume;
+  if (verb == "suspend" || verb == "resume" || verb == "kill") {
+    cmd->op = verb == "suspend" ? ScriptOp::Suspend : verb == "resume" ? ScriptOp::Resume : ScriptOp::Kill;
     if (!wantArgs(0)) return verb + " takes no arguments";
     return "";
   }

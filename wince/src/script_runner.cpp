@@ -1,5 +1,8 @@
 #include "script_runner.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -166,6 +169,12 @@ bool ScriptRunner::runCommand(const ScriptCommand& cmd) {
         hooks_.awaitPost();
       }
       return true;
+    case ScriptOp::Kill:
+      // As the device's task manager or a pulled battery ends a program:
+      // nothing of it runs any more, nothing is saved or closed.
+      std::fflush(nullptr);
+      ::kill(::getpid(), SIGKILL);
+      return false;
     default:
       return false;
   }
