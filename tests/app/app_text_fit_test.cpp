@@ -509,12 +509,9 @@ class LandscapeTextFitTest : public TextFitTest {
     }
     return fitting;
   }
-  // The game options, the rules of six games, the colour settings and the
-  // backgrounds are taller than the screen; the trophy cabinet's name lies
-  // over its heading, and the title's facts are wider than the fader.
-  static constexpr const char* kLandscapeUnfitted[] = {"form 1300", "form 1320", "form 1321", "form 1322",
-                                                       "form 1400", "form 1410", "form 1419", "form 1426",
-                                                       "form 1434", "form 1441", "title"};
+  // The game options, the rules of Klondike and Spider and the colour
+  // settings are taller than the screen.
+  static constexpr const char* kLandscapeUnfitted[] = {"form 1300", "form 1320", "form 1322", "form 1400"};
 };
 
 TEST_F(TextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
@@ -528,7 +525,9 @@ TEST_F(LandscapeTextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
   ASSERT_EQ(screenHeight(), 240);
   const std::vector<std::string> fitting = takeOutUnfitted();
   EXPECT_TRUE(findings_.empty()) << findings_.size() << " texts do not fit:" << findings();
-  EXPECT_TRUE(fitting.empty()) << fitting.front() << " fits now: take it out of the list";
+  std::string fits;
+  for (const std::string& place : fitting) fits += " " + place;
+  EXPECT_TRUE(fitting.empty()) << "these fit now, take them out of the list:" << fits;
 }
 
 void TextFitTest::checkEveryFormAndMenu() {

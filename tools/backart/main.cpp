@@ -45,12 +45,11 @@ bool drawLine(const std::string& line, ArtPlan& plan) {
   if (words >> thumb && (thumb != "thumb" || !(words >> blobId) || blobId < 0 || (words >> rest))) return false;
   Canvas picture(kScreenW, kScreenH);
   drawBackground(picture, recipe);
-  if (!plan.addPlane(planeId, picture)) return false;
-  // The cabinet's shelves are drawn where the portrait screen's trophies stand.
-  if (recipe != "cabinet") {
-    Canvas wide(kScreenH, kScreenW);
-    drawBackground(wide, recipe);
-    if (!plan.addModePlane(kLandscapeMode, planeId, planeId + kLandscapePlanes, wide)) return false;
+  Canvas wide(kScreenH, kScreenW);
+  drawBackground(wide, recipe);
+  if (!plan.addPlane(planeId, picture) ||
+      !plan.addModePlane(kLandscapeMode, planeId, planeId + kLandscapePlanes, wide)) {
+    return false;
   }
   if (blobId < 0) return true;
   Canvas small(kThumbW, kThumbH);
