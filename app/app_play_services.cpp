@@ -1,5 +1,6 @@
 #include "app_play_services.h"
 
+#include <span>
 #include <utility>
 
 #include "app_application.h"
@@ -11,6 +12,7 @@
 #include "app_value_tables.h"
 #include "qzf_audio.h"
 #include "qzf_form_handler.h"
+#include "qzf_graphics.h"
 #include "qzf_helpers.h"
 #include "qzf_metrics.h"
 
@@ -85,6 +87,21 @@ constexpr std::pair<int, int16_t> kGameLayout[] = {
     {87, 18},
 };
 
+// The 320 x 240 screen: the same cards and toolbar, the table as wide as the
+// screen and 216 high above the soft keys, the time of day at the right end
+// of the strip and the game clock centred between the soft keys.
+constexpr std::pair<int, int16_t> kLandscapeLayout[] = {
+    {kValueAreaWidth, 320}, {kValueAreaHeight, 216}, {kValueScreenHeight, 240}, {kValueScreenWidth, 320},
+    {73, 320},              {53, 254},               {49, 133},               {48, 223},
+};
+
+int16_t entryOf(std::span<const std::pair<int, int16_t>> table, int entry) {
+  for (const auto& [e, v] : table) {
+    if (e == entry) return v;
+  }
+  return 0;
+}
+
 // The forms the game opens, by id, with their class tags.
 constexpr std::pair<int, const char*> kGameForms[] = {{kFormTutorial, "frmtutor"},
                                                       {kFormGameOver, kAppTagGameOver},
@@ -94,11 +111,11 @@ constexpr std::pair<int, const char*> kGameForms[] = {{kFormTutorial, "frmtutor"
 
 }  // namespace
 
-int16_t AppGameLayoutValue(int entry) {
-  for (const auto& [e, v] : kGameLayout) {
-    if (e == entry) return v;
+int16_t AppGameLayoutValue(int entry, int displayLetter) {
+  if (displayLetter == 'E') {
+    if (const int16_t v = entryOf(kLandscapeLayout, entry); v != 0) return v;
   }
-  return 0;
+  return entryOf(kGameLayout, entry);
 }
 
 CAppPlayServices::CAppPlayServices(CAppApplication& app, CAppUserForm& profile) : app_(app), profile_(profile) {
@@ -184,7 +201,8 @@ void CAppPlayServices::pushSettings() {
 }
 
 int16_t CAppPlayServices::value(int entry) const {
-  if (const int16_t v = AppGameLayoutValue(entry); v != 0) return v;
+  const CQZFGraphics* graphics = app_.getGraphics();
+  if (const int16_t v = AppGameLayoutValue(entry, graphics ? graphics->getDisplayKind() : 'D'); v != 0) return v;
   return entry >= 0 ? AppCurrentValue(&app_, static_cast<size_t>(entry)) : 0;
 }
 

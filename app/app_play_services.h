@@ -47,6 +47,7 @@ class CAppPlayServices : public CAppGameServices {
   AppGameSettings taken_;
 };
 
-// The game layout entry of the value table for a 240 x 320 screen (cards of
-// the card art's two sizes); 0 for an entry that is not a game layout value.
-int16_t AppGameLayoutValue(int entry);
+// The game layout entry of the value table for the display letter's screen
+// ('E' 320 x 240, any other 240 x 320; cards of the card art's two sizes); 0
+// for an entry that is not a game layout value.
+int16_t AppGameLayoutValue(int entry, int displayLetter = 'D');

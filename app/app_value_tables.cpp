@@ -110,6 +110,7 @@ constexpr Table kPortrait = makeTable({
     {kAppValueTitleNameY, 102},     {kAppValueFaderY, 117},        {kAppValuePreviewX, 4},
     {kAppValuePreviewY, 148},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 253},
     {kAppValueRulesTextHeight, 180}, {kAppValueTutorialTextHeight, 100},
+    {kAppValueRulesCheckboxGap, 24}, {kAppValueRulesButtonsGap, 8}, {kAppValueBackgroundsGap, 12},
 });
 
 // 320 x 240, landscape: the same pictures, centred on the wider screen.
@@ -120,18 +121,20 @@ constexpr Table kLandscape = makeTable({
     {kAppValueLoadBarFrameY, 200},  {kAppValueLoadBarFrameX, 96},  {kAppValueLoadPictureX, 51},
     {kAppValueProgressY, 201},      {kAppValueProgressX, 97},      {kAppValueMinimiseX, 302},
     {kAppValueScreenHeight, 240},   {kAppValueScreenWidth, 320},   {kAppValueForwardButtonY, 200},
-    {kAppValueForwardButtonX, 286}, {kAppValueBackButtonY, 200},   {kAppValueFaderWidth, 140},
+    {kAppValueForwardButtonX, 286}, {kAppValueBackButtonY, 200},   {kAppValueFaderWidth, 180},
     {kAppValueShelfX, 10},          {kAppValueShelfPitch, 24},     {kAppValueShelfTop, -32},
     {kAppValueShelfGap, 20},        {kAppValueTrophyPanelLowY, 118}, {kAppValueTrophyPanelLowX, 46},
-    {kAppValueTrophyPanelHighY, 28}, {kAppValueTrophyPanelHighX, 46}, {kAppValueTrophyPanelWidth, 228},
+    {kAppValueTrophyPanelHighY, 34}, {kAppValueTrophyPanelHighX, 46}, {kAppValueTrophyPanelWidth, 228},
     {kAppValueTrophyImageX, 60},    {kAppValueTrophyTextX, 102},   {kAppValueTrophyTextWidth, 164},
-    {kAppValueTrophyTextHeight, 84}, {kAppValueTrophyUpperTextY, 40}, {kAppValueTrophyLowerTextY, 130},
-    {kAppValueTrophyCloseY, 218},   {kAppValueTrophyNameY, 18},
+    {kAppValueTrophyTextHeight, 84}, {kAppValueTrophyUpperTextY, 46}, {kAppValueTrophyLowerTextY, 130},
+    {kAppValueTrophyCloseY, 218},   {kAppValueTrophyNameY, 24},
     // The title: the game's name and its facts over the preview, the player's
     // name in the left column under the header.
     {kAppValueTitleNameY, 98},      {kAppValueFaderY, 112},        {kAppValuePreviewX, 8},
     {kAppValuePreviewY, 136},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 48},
     {kAppValueRulesTextHeight, 110}, {kAppValueTutorialTextHeight, 60},
+    // The forms closer together, to stay within the screen's height.
+    {kAppValueRulesCheckboxGap, 4}, {kAppValueRulesButtonsGap, 4}, {kAppValueBackgroundsGap, 8},
 });
 
 struct Scale {

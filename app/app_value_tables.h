@@ -127,6 +127,11 @@ enum AppValue : uint16_t {
   kAppValueRulesTextHeight = 195,
   kAppValueTutorialTextHeight = 196,
   kAppValueSameLine = 197,
+  // The rules forms: the room above the checkbox under the last choice and
+  // above OK; the backgrounds chooser's room above its checkbox and OK.
+  kAppValueRulesCheckboxGap = 177,
+  kAppValueRulesButtonsGap = 178,
+  kAppValueBackgroundsGap = 179,
   kAppValueMinimiseY = 199,
   kAppValueMinimiseX = 200,
   kAppValueFontMetricB = 205,

@@ -20,8 +20,6 @@ class InstalledApplication : public TestApplication {
 
 class InstalledAppTest : public AppTest {
  protected:
-  static constexpr uint16_t kPortraitMode = 'D';
-
   void SetUp() override {
     AppTest::SetUp();
     // Graphics with the program's own room for blobs, sets and planes.
@@ -30,8 +28,8 @@ class InstalledAppTest : public AppTest {
     ASSERT_EQ(QZStartGraphics(nullptr), 0);
     install();
     ASSERT_EQ(CQZResourceManager::instance().addSourceDatabases(QZFourCC("QzSo"), QZ_TYPE_ARES), 0);
-    // The portrait display's pictures, as the start-up picks them.
-    static_cast<void>(CQZResourceManager::instance().setModeAndLanguage(kPortraitMode, 1033));
+    // The display's pictures, as the start-up picks them.
+    static_cast<void>(CQZResourceManager::instance().setModeAndLanguage(displayMode_, 1033));
     QZFSetLanguage(1033);
   }
   void TearDown() override {
@@ -39,6 +37,12 @@ class InstalledAppTest : public AppTest {
     CQZResourceManager::instance().reset();
     QZFSetLanguage(1033);
     AppTest::TearDown();
+  }
+  // Turns the display to landscape (320 x 240); called before SetUp.
+  void useLandscape() {
+    displayWidth_ = 320;
+    displayHeight_ = 240;
+    displayMode_ = 'E';
   }
   // Starts the application and makes a first player, who lands on the title screen.
   void startWithPlayer() {
@@ -52,6 +56,9 @@ class InstalledAppTest : public AppTest {
     CQZResourceManager& resources = CQZResourceManager::instance();
     static_cast<void>(resources.setModeAndLanguage(resources.graphicsMode(), language));
   }
+
+  // The display letter whose pictures are used: 'D' portrait, 'E' landscape.
+  uint16_t displayMode_ = 'D';
 
  private:
   // The databases in the device root, the song in "\install" (InstallDir).

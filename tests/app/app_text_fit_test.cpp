@@ -383,6 +383,9 @@ class TextFitTest : public InstalledAppTest {
     }
   }
 
+  // Every form and menu in every language, and the title's facts.
+  void checkEveryFormAndMenu();
+
   std::string findings() const {
     std::ostringstream out;
     for (const std::string& f : findings_) out << "\n  " << f;
@@ -474,7 +477,48 @@ TEST_F(TextFitTest, TheRulesHelpNamesTheOptionsAsTheRulesFormDoes) {
   EXPECT_TRUE(findings_.empty()) << findings_.size() << " names differ:" << findings();
 }
 
+// The same on the landscape screen (320 x 240): every form, title tab,
+// gadget and menu lies within it, but for the places named in
+// kLandscapeUnfitted, which the README's status names too: each of them must
+// still be found (a place that comes to fit leaves the list).
+class LandscapeTextFitTest : public TextFitTest {
+ protected:
+  void SetUp() override {
+    useLandscape();
+    TextFitTest::SetUp();
+  }
+  // The findings of the unfitted places taken out; those places that had none.
+  std::vector<std::string> takeOutUnfitted() {
+    std::vector<std::string> fitting;
+    for (const std::string& place : kLandscapeUnfitted) {
+      const size_t before = findings_.size();
+      std::erase_if(findings_, [&](const std::string& f) { return f.find(" " + place + ":") != std::string::npos; });
+      if (findings_.size() == before) fitting.push_back(place);
+    }
+    return fitting;
+  }
+  // The game options, the rules of Klondike and Spider and the colour
+  // settings are taller than the screen.
+  static constexpr const char* kLandscapeUnfitted[] = {"form 1300", "form 1320", "form 1322", "form 1400"};
+};
+
 TEST_F(TextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
+  checkEveryFormAndMenu();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " texts do not fit:" << findings();
+}
+
+TEST_F(LandscapeTextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
+  checkEveryFormAndMenu();
+  ASSERT_EQ(screenWidth(), 320);
+  ASSERT_EQ(screenHeight(), 240);
+  const std::vector<std::string> fitting = takeOutUnfitted();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " texts do not fit:" << findings();
+  std::string fits;
+  for (const std::string& place : fitting) fits += " " + place;
+  EXPECT_TRUE(fitting.empty()) << "these fit now, take them out of the list:" << fits;
+}
+
+void TextFitTest::checkEveryFormAndMenu() {
   startWithPlayer();
   const std::vector<uint16_t> forms = resourceIds(QZFourCC("aFRM"));
   const std::vector<uint16_t> menus = resourceIds(kQZFMenuType);
@@ -491,5 +535,4 @@ TEST_F(TextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
     closeTop(*host);
     checkFacts(names.at(language));
   }
-  EXPECT_TRUE(findings_.empty()) << findings_.size() << " texts do not fit:" << findings();
 }

@@ -30,9 +30,10 @@ expect_line() {
   grep -qxF -- "$2" "$1" || { echo "$1: no line '$2'"; cat "$1"; exit 1; }
 }
 
-# run_script PROGRAM: runs script.txt headless on the device folder root.
+# run_script PROGRAM [OPTION...]: runs script.txt headless on the device folder
+# root, with the program's further options (such as --profile NAME).
 run_script() {
-  "$1" --headless --root root --script script.txt 2>stderr.txt || { cat stderr.txt; exit 1; }
+  "$1" --headless --root root --script script.txt "${@:2}" 2>stderr.txt || { cat stderr.txt; exit 1; }
 }
 
 # compare_golden SAME GOLDEN_DIR PREFIX NAME...: each NAME.png against

@@ -4,13 +4,14 @@
 # takes DEAL; Select deals it and the first deal's tour is closed. The lines
 # of MOVES (taps, drags, keys and waits) are then played on the settled
 # deal. The game must be won: the table dumped after the last move shows
-# the game's own end (the cards, not the game's word); once the alerts of the win are closed and the
-# cards have been thrown off the table, the game-won form shows, and the
-# statistics of the game and of all games count one more game played and
-# one more won. Dumps and the script stay in WORK.
-#   pellwyn_win.sh PROGRAM GAME DEAL MOVES WORK
+# the game's own end (the cards, not the game's word); once the alerts of
+# the win are closed and the cards have been thrown off the table, the
+# game-won form shows, and the statistics of the game and of all games count
+# one more game played and one more won. Dumps and the script stay in WORK. With PROFILE the device is
+# that profile's (its screen too) instead of the program's own.
+#   pellwyn_win.sh PROGRAM GAME DEAL MOVES WORK [PROFILE]
 set -eu
-program=$1 game=$2 deal=$3 moves=$4 work=$5
+program=$1 game=$2 deal=$3 moves=$4 work=$5 profile=${6:-}
 source "$(dirname "$0")/pellwyn_script_lib.sh"
 type=$(game_type "$game")
 [ -n "$type" ] || { echo "no game '$game'"; exit 1; }
@@ -30,9 +31,10 @@ fresh_work "$work" "pellwyn-win-$game"
   # game-won form comes; a wait past that costs next to nothing.
   printf 'wait 150000\ndump after.txt\nscreenshot after.png\n'
 } > script.txt
-run_script "$program"
+run_script "$program" ${profile:+--profile "$profile"}
 
 expect_line before.txt 'top_form=1010'
+[ -z "$profile" ] || expect_line before.txt "profile: $profile"
 expect_line before.txt "game.type=$type"
 expect_line before.txt "game.deal=$deal"
 expect_line won.txt 'game.won=1'

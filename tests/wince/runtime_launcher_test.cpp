@@ -63,6 +63,7 @@ TEST_F(Launcher, ProfileFromProgramOrFlag) {
       {"pocketpc-vga", {}, 480, 640},
       {"pocketpc-qvga", {}, 240, 320},
       {"smartphone", {"--profile", "pocketpc-vga"}, 480, 640},
+      {"smartphone", {"--profile", "smartphone-landscape"}, 320, 240},
   };
   for (const Case& c : cases) {
     SIZE seenSize{};

@@ -42,6 +42,7 @@ TEST_F(SystemTest, ProfilesSetScreenDpiAndPlatform) {
       {"smartphone", 240, 320, u"SmartPhone", MAKELONG(6, 13), 26, 13},
       {"pocketpc-vga", 480, 640, u"PocketPC", MAKELONG(12, 26), 52, 26},
       {"pocketpc-qvga", 240, 320, u"PocketPC", MAKELONG(6, 13), 26, 13},
+      {"smartphone-landscape", 320, 240, u"SmartPhone", MAKELONG(6, 13), 26, 13},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(wince::selectDeviceProfile(c.name));
@@ -57,7 +58,7 @@ TEST_F(SystemTest, ProfilesSetScreenDpiAndPlatform) {
     EXPECT_EQ(work.bottom, c.height);
   }
   EXPECT_FALSE(wince::selectDeviceProfile("palm"));
-  EXPECT_STREQ(wince::deviceProfile().name, "pocketpc-qvga");  // unchanged
+  EXPECT_STREQ(wince::deviceProfile().name, "smartphone-landscape");  // unchanged
 }
 
 TEST_F(SystemTest, PlatformQueriesCheckTheBufferAndAction) {

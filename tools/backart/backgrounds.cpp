@@ -100,16 +100,21 @@ void velvet(Canvas& c) {
 }
 
 // The trophy cabinet: velvet behind four wooden shelves, each bent into the
-// arc its thirteen trophies stand on (a shelf's top 34 + 58 k, trophies 18
-// apart from x 3, 29 high, the ends 20 lower than the middle), in a frame.
+// arc its thirteen trophies stand on (29 high, the ends 20 lower than the
+// middle), in a frame. On the portrait screen a shelf's top is 34 + 58 k and
+// the trophies stand 18 apart from x 3; on the landscape one 17 + 49 k, 24
+// apart from x 10 (the layout values of each display).
 void cabinet(Canvas& c) {
   velvet(c);
   static constexpr double kArc[13] = {20, 15, 10, 6, 3, 1, 0, 1, 3, 6, 10, 15, 20};
+  const bool wide = c.width() > c.height();
+  const int firstTop = wide ? 17 : 34, step = wide ? 49 : 58;
+  const double firstMiddle = wide ? 20.5 : 13.5, pitch = wide ? 24 : 18;
   const Rgb wood{128, 78, 40};
   for (int shelf = 0; shelf < 4; ++shelf) {
-    const int top = 34 + 58 * shelf + 29;
+    const int top = firstTop + step * shelf + 29;
     for (int x = 0; x < c.width(); ++x) {
-      const double p = std::clamp((x - 13.5) / 18.0, 0.0, 12.0);
+      const double p = std::clamp((x - firstMiddle) / pitch, 0.0, 12.0);
       const int i = std::min(static_cast<int>(p), 11);
       const int y0 = top + static_cast<int>(std::lround(kArc[i] + (kArc[i + 1] - kArc[i]) * (p - i)));
       const double grain = (fractalNoise(x / 25.0, shelf * 3.0, 2, 91) - 0.5) * 18;

@@ -1,5 +1,6 @@
 // backart RECIPES GLYPHS OUTDIR
-// Draws the full-screen planes of the recipes (240 x 320), their chooser
+// Draws the full-screen planes of the recipes (240 x 320, and 320 x 240 for
+// the landscape display), their chooser
 // thumbnails (60 x 80, blob set 79, with the padlock 866) and the load screen
 // and title pictures (the card index designs of GLYPHS serve their cards),
 // the game dial's pictures
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int kScreenW = 240, kScreenH = 320, kThumbW = 60, kThumbH = 80, kThumbSet = 79;
+// The landscape display (graphics mode 'E', 320 x 240) has planes of its own,
+// drawn from the same recipes, under the plane's id plus this.
+constexpr int kLandscapeMode = 'E', kLandscapePlanes = 100;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "backart: %s\n", message.c_str());
@@ -41,7 +45,12 @@ bool drawLine(const std::string& line, ArtPlan& plan) {
   if (words >> thumb && (thumb != "thumb" || !(words >> blobId) || blobId < 0 || (words >> rest))) return false;
   Canvas picture(kScreenW, kScreenH);
   drawBackground(picture, recipe);
-  if (!plan.addPlane(planeId, picture)) return false;
+  Canvas wide(kScreenH, kScreenW);
+  drawBackground(wide, recipe);
+  if (!plan.addPlane(planeId, picture) ||
+      !plan.addModePlane(kLandscapeMode, planeId, planeId + kLandscapePlanes, wide)) {
+    return false;
+  }
   if (blobId < 0) return true;
   Canvas small(kThumbW, kThumbH);
   drawThumbnail(small, picture);

@@ -1,6 +1,7 @@
 #include "art_plan.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 bool ArtPlan::add(int setId, int blobId, Canvas& picture) {
@@ -30,6 +31,23 @@ bool ArtPlan::addPlane(int planeId, Canvas& picture) {
   return true;
 }
 
+bool ArtPlan::addModePlane(int mode, int planeId, int resourceId, Canvas& picture) {
+  if (!addPlane(resourceId, picture)) return false;
+  modePlanes_.push_back({mode, planeId, resourceId});
+  return true;
+}
+
+namespace {
+
+// Four hex digits of a 16-bit value.
+std::string hex16(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value) & 0xFFFF);
+  return text;
+}
+
+}  // namespace
+
 bool ArtPlan::finish(const std::string& databaseName) const {
   std::ofstream pack(outDir_ + "/packlist.txt");
   std::ofstream manifest(outDir_ + "/art.txt");
@@ -43,6 +61,15 @@ bool ArtPlan::finish(const std::string& databaseName) const {
   for (int planeId : planes_) {
     pack << "plane " << planeId << '\n';
     manifest << "resource aPLN " << planeId << " file sets/plane-" << planeId << ".pln\n";
+  }
+  if (!modePlanes_.empty()) {
+    // The id map: a count and an entry size, then per entry the mode, the
+    // type, the language (0: any), the id asked for and the id given.
+    manifest << "resource aRIL 1 hex 0000 " << hex16(static_cast<int>(modePlanes_.size())) << " 000C";
+    for (const ModePlane& m : modePlanes_) {
+      manifest << "  " << hex16(m.mode) << " 6150 4C4E 0000 " << hex16(m.planeId) << ' ' << hex16(m.resourceId);
+    }
+    manifest << '\n';
   }
   return static_cast<bool>(pack) && static_cast<bool>(manifest);
 }

@@ -2,7 +2,8 @@
 // and which full-screen planes exist, written out as the pictures
 // (png/SET-ID.png, png/plane-ID.png), the pack list that imgpack works through
 // (one set a line: "SET MODE ID ID ...", or "plane ID") and the manifest of
-// the database that carries the sets and planes.
+// the database that carries the sets and planes (with the id map of the
+// planes drawn for one graphics mode).
 #pragma once
 
 #include <map>
@@ -23,6 +24,9 @@ class ArtPlan {
   bool add(int setId, int blobId, Canvas& picture);
   // Writes the picture as plane id (raw pixels).
   bool addPlane(int planeId, Canvas& picture);
+  // Writes the picture as plane resourceId, which stands for plane planeId
+  // while the graphics mode is mode (the database's id map says so).
+  bool addModePlane(int mode, int planeId, int resourceId, Canvas& picture);
   // Writes packlist.txt and the database manifest.
   bool finish(const std::string& databaseName) const;
   const std::string& error() const { return error_; }
@@ -31,5 +35,9 @@ class ArtPlan {
   std::string outDir_;
   std::map<int, std::vector<int>> sets_;
   std::vector<int> planes_;
+  struct ModePlane {
+    int mode, planeId, resourceId;
+  };
+  std::vector<ModePlane> modePlanes_;
   std::string error_;
 };

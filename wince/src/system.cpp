@@ -14,8 +14,9 @@ constexpr wince::DeviceProfile kProfiles[] = {
     {"smartphone", 240, 320, 96, u"SmartPhone", u"Emulated Smartphone", 5, 2, 1235, 26, 26},
     {"pocketpc-vga", 480, 640, 192, u"PocketPC", u"Emulated Pocket PC VGA", 5, 2, 1235, 52, 52},
     {"pocketpc-qvga", 240, 320, 96, u"PocketPC", u"Emulated Pocket PC", 5, 2, 1235, 26, 26},
+    {"smartphone-landscape", 320, 240, 96, u"SmartPhone", u"Emulated Smartphone Landscape", 5, 2, 1235, 26, 26},
 };
-constexpr const char* kProfileNames[] = {"smartphone", "pocketpc-vga", "pocketpc-qvga", nullptr};
+constexpr const char* kProfileNames[] = {"smartphone", "pocketpc-vga", "pocketpc-qvga", "smartphone-landscape", nullptr};
 
 wince::DeviceProfile g_profile = kProfiles[0];
 

@@ -9,8 +9,8 @@
 namespace wince {
 
 struct DeviceProfile {
-  const char* name;            // "smartphone", "pocketpc-vga", "pocketpc-qvga"
-  int screenWidth;             // pixels, portrait
+  const char* name;            // "smartphone", "pocketpc-vga", "pocketpc-qvga", "smartphone-landscape"
+  int screenWidth;             // pixels
   int screenHeight;
   int dpi;                     // logical pixels per inch, both axes
   const WCHAR* platformType;   // SystemParametersInfo(SPI_GETPLATFORMTYPE)
