@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <new>
 
 #include "wince/clock.h"
@@ -88,6 +89,10 @@ BENCHMARK(BM_PostAndDispatch);
 // The peer: the simplest thread-safe queue, posting, taking and dispatching
 // the same message to the same procedure.
 void BM_DequeQueuePeer(benchmark::State& state) {
+  // Every program here runs several threads. Until a process has started
+  // one, the C library takes a lock with no atomic instruction: the peer
+  // would time a lock that no program of ours gets.
+  std::thread([] {}).join();
   std::mutex mutex;
   std::deque<MSG> queue;
   WNDPROC proc = countingProc;

@@ -65,6 +65,22 @@ void AuMultichannelAudioDevice::startSound(QZSample* sample, int period, int cha
   v.setVolume(m_volume);
   v.setPan(8);
   v.trigger(period);
+  soundStarted();
+}
+
+void AuMultichannelAudioDevice::setSongGoing(bool going) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  const bool starts = going && !m_songGoing;
+  m_songGoing = going;
+  if (starts) soundStarted();
+}
+
+bool AuMultichannelAudioDevice::isQuiet() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  for (int i = 0; i < m_mixer.getVoiceCount(); ++i) {
+    if (!m_mixer.voice(i).isSilent()) return false;
+  }
+  return !m_songGoing;
 }
 
 int AuMultichannelAudioDevice::update() {

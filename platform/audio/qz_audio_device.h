@@ -62,11 +62,18 @@ class AuMultichannelAudioDevice : public AuAudioDevice {
   void unlock() { m_lock.unlock(); }
   // Silences the effect voices (before their sample data goes away).
   void stopEffects();
+  // Whether a song is going: the output runs on through its rests. Told by
+  // the song player; a song that starts wakes the output.
+  void setSongGoing(bool going);
+  // Nothing sounds: no song going and every voice silent. Under the device lock.
+  bool isQuiet();
   // Stored priority of an effect channel, for tests.
   uint16_t getChannelPriority(int channel) const { return m_channels[channel].priority; }
 
  protected:
   void startSound(QZSample* sample, int period, int channel);
+  // A sound or a song starts: an output asleep while nothing sounded resumes.
+  virtual void soundStarted() {}
 
   struct EffectChannel {
     uint8_t pending = 0;
@@ -78,6 +85,7 @@ class AuMultichannelAudioDevice : public AuAudioDevice {
 
   int16_t m_volume = 256;
   int m_channelCount = 1;
+  bool m_songGoing = false;
   EffectChannel m_channels[kEffectChannels];
   std::recursive_mutex m_lock;
   AuMixer m_mixer;

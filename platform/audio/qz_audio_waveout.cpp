@@ -1,5 +1,7 @@
 #include "qz_audio_waveout.h"
 
+#include <algorithm>
+
 AuWin32AudioDevice::~AuWin32AudioDevice() {
   setActive(0);
   m_mixer.release();
@@ -18,17 +20,46 @@ void CALLBACK AuWin32AudioDevice::outputCallback(HWAVEOUT, UINT message, DWORD_P
 int AuWin32AudioDevice::fillBuffer(WAVEHDR& header) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   ++m_callbacks;
+  if (!reclaim(header) || !m_active) return 0;
+  // With nothing sounding the buffer stays back: the output and its threads
+  // sleep until a sound starts.
+  if (isQuiet()) {
+    m_asleep = true;
+    return 0;
+  }
+  m_asleep = false;
+  const int frameBytes = m_mixer.isStereo() ? 4 : 2;
+  m_mixer.render(reinterpret_cast<int16_t*>(header.lpData), static_cast<int32_t>(header.dwBufferLength / frameBytes));
+  return queue(header);
+}
+
+bool AuWin32AudioDevice::reclaim(WAVEHDR& header) {
   if (header.dwFlags & WHDR_DONE) {
     waveOutUnprepareHeader(m_waveOut, &header, sizeof header);
     header.dwFlags = 0;
-  } else if (header.dwFlags & WHDR_PREPARED) {
-    return 0;
   }
-  if (!m_active) return 0;
-  const int frameBytes = m_mixer.isStereo() ? 4 : 2;
-  m_mixer.render(reinterpret_cast<int16_t*>(header.lpData), static_cast<int32_t>(header.dwBufferLength / frameBytes));
+  return !(header.dwFlags & WHDR_PREPARED);
+}
+
+int AuWin32AudioDevice::queue(WAVEHDR& header) {
   if (waveOutPrepareHeader(m_waveOut, &header, sizeof header) != MMSYSERR_NOERROR) return 0;
   return waveOutWrite(m_waveOut, &header, sizeof header) == MMSYSERR_NOERROR ? 1 : 0;
+}
+
+// One buffer of silence goes out and the mix follows on its return, as it
+// would behind the buffer that plays when the output runs: the sound is mixed
+// no sooner, so what the caller sets on its channel next is heard.
+void AuWin32AudioDevice::soundStarted() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!m_active || !m_asleep) return;
+  for (WAVEHDR& header : m_headers) {
+    if (!reclaim(header)) continue;
+    std::fill_n(header.lpData, header.dwBufferLength, 0);
+    queue(header);
+    break;
+  }
+  m_asleep = false;
+  if (m_watchWake) SetEvent(m_watchWake);
 }
 
 int AuWin32AudioDevice::setActive(int on) {
@@ -77,11 +108,17 @@ int AuWin32AudioDevice::setActive(int on) {
   return 0;
 }
 
+// Looks every 500 ms while sound plays; while the output sleeps, it sleeps
+// too, until a sound starts or the output stops.
 DWORD WINAPI AuWin32AudioDevice::watchdog(LPVOID parameter) {
   auto* device = static_cast<AuWin32AudioDevice*>(parameter);
   for (;;) {
     const uint32_t seen = device->m_callbacks;
-    if (WaitForSingleObject(device->m_watchStop, 500) != WAIT_TIMEOUT) return 0;
+    const DWORD wait = device->m_asleep ? INFINITE : 500;
+    if (WaitForSingleObject(device->m_watchWake, wait) != WAIT_TIMEOUT) {
+      if (!device->m_active) return 0;
+      continue;
+    }
     if (seen == device->m_callbacks && device->m_active) {
       waveOutPause(device->m_waveOut);
       waveOutRestart(device->m_waveOut);
@@ -90,17 +127,17 @@ DWORD WINAPI AuWin32AudioDevice::watchdog(LPVOID parameter) {
 }
 
 void AuWin32AudioDevice::startWatchdog() {
-  m_watchStop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  m_watchdog = m_watchStop ? CreateThread(nullptr, 0, &watchdog, this, 0, nullptr) : nullptr;
+  m_watchWake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  m_watchdog = m_watchWake ? CreateThread(nullptr, 0, &watchdog, this, 0, nullptr) : nullptr;
 }
 
 void AuWin32AudioDevice::stopWatchdog() {
   if (m_watchdog) {
-    SetEvent(m_watchStop);
+    SetEvent(m_watchWake);
     WaitForSingleObject(m_watchdog, INFINITE);
     CloseHandle(m_watchdog);
     m_watchdog = nullptr;
   }
-  if (m_watchStop) CloseHandle(m_watchStop);
-  m_watchStop = nullptr;
+  if (m_watchWake) CloseHandle(m_watchWake);
+  m_watchWake = nullptr;
 }

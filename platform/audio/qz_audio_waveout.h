@@ -1,6 +1,7 @@
 // The audio device on the platform's wave output: two buffers of 2000 frames
 // refilled from the output callback, and a watchdog that kicks a stalled
-// stream.
+// stream. While nothing sounds no buffer is queued, so the output's threads
+// sleep; a sound that starts queues both again.
 #pragma once
 
 #include <atomic>
@@ -25,9 +26,13 @@ class AuWin32AudioDevice : public AuMultichannelAudioDevice {
   HWAVEOUT getWaveOut() const { return m_waveOut; }
 
  private:
+  void soundStarted() override;
   static void CALLBACK outputCallback(HWAVEOUT hwo, UINT message, DWORD_PTR instance, DWORD_PTR param1,
                                       DWORD_PTR param2);
   int fillBuffer(WAVEHDR& header);
+  // Takes back a buffer that came back; false while it is still queued.
+  bool reclaim(WAVEHDR& header);
+  int queue(WAVEHDR& header);
   static DWORD WINAPI watchdog(LPVOID device);
   void startWatchdog();
   void stopWatchdog();
@@ -38,8 +43,11 @@ class AuWin32AudioDevice : public AuMultichannelAudioDevice {
   // Read by the output callback and the watchdog.
   std::atomic<bool> m_active{false};
   std::atomic<uint32_t> m_callbacks{0};
+  // No buffer was queued at the last refill: nothing sounded.
+  std::atomic<bool> m_asleep{false};
   // The watchdog runs on a runtime thread and sleeps on the runtime's clock
-  // (its stop event's timed wait), so it keeps virtual time in headless runs.
+  // (its wake event's timed wait), so it keeps virtual time in headless runs.
+  // The event, auto-reset, wakes it when a sound starts and when it stops.
   HANDLE m_watchdog = nullptr;
-  HANDLE m_watchStop = nullptr;
+  HANDLE m_watchWake = nullptr;
 };

@@ -65,6 +65,7 @@ void AuSongPlayer::attachDevice(AuMultichannelAudioDevice* device) {
       m_mixer->setTickCallback(nullptr, nullptr);
     }
     m_mixer->stopAllVoices();
+    m_device->setSongGoing(false);
   }
   if (!device) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -96,6 +97,15 @@ void AuSongPlayer::attachSong(AuSong* song) {
 
 void AuSongPlayer::restart() {
   Guard guard(*this);
+  rewind();
+  tellDevice();
+}
+
+void AuSongPlayer::tellDevice() {
+  if (m_device) m_device->setSongGoing(usable() && !m_stopped);
+}
+
+void AuSongPlayer::rewind() {
   if (m_mixer) m_mixer->stopAllVoices();
   m_stopped = false;
   m_markersSeen = 0;
@@ -181,6 +191,7 @@ void AuSongPlayer::stopSong() {
   m_stopped = true;
   m_newOrder = false;
   m_mixer->stopAllVoices();
+  tellDevice();
 }
 
 void AuSongPlayer::playRow() {

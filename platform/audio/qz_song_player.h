@@ -101,6 +101,10 @@ class AuSongPlayer {
   void playRow();
   void otherTicks();
   void stopSong();
+  // Back to the song's start, its channels cleared.
+  void rewind();
+  // Tells the device whether the song goes (the output sleeps while nothing sounds).
+  void tellDevice();
   bool usable() const { return m_song && m_song->isLoaded() && m_mixer; }
 
   std::recursive_mutex m_lock;

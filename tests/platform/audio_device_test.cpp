@@ -74,8 +74,11 @@ TEST_F(CaptureBackend, DevicePlaysAnEffectThroughTheWaveOutput) {
     EXPECT_TRUE(device.isActive());
     ASSERT_NE(device.getWaveOut(), nullptr);
     int channel = -1;
+    EXPECT_EQ(wince::captureWaveOut(device.getWaveOut(), 6000), 0u);  // nothing sounds: nothing queued
     EXPECT_EQ(device.playSample(&sample, 1712, 10, &channel, 0), 0);
+    // A buffer of silence, then the effect's 3000 frames in two buffers; then the output sleeps.
     EXPECT_EQ(wince::captureWaveOut(device.getWaveOut(), 6000), 6000u);
+    EXPECT_EQ(wince::captureWaveOut(device.getWaveOut(), 6000), 0u);
     EXPECT_EQ(device.setActive(0), 0);
     EXPECT_EQ(device.getWaveOut(), nullptr);
     wav = readFile(path);
@@ -197,11 +200,34 @@ TEST_F(Layer, SongsLoadFromTheFoldersAndPlay) {
   EXPECT_EQ(QZGetSongPlayer()->getVolume(), 64);
   wince::captureWaveOut(QZGetAudioDevice()->getWaveOut(), 8000);
   QZPlaySong(nullptr);
+  // What was queued plays out; then, with nothing sounding, the output sleeps.
+  EXPECT_EQ(wince::captureWaveOut(QZGetAudioDevice()->getWaveOut(), 8000), 2u * AuWin32AudioDevice::kBufferFrames);
+  EXPECT_EQ(wince::captureWaveOut(QZGetAudioDevice()->getWaveOut(), 8000), 0u);
   QZSetSongFolder(u"");
   _UnloadSampleResources();
   const auto [left, right] = loudness(readFile(path));
   EXPECT_GT(left, 0);
   EXPECT_EQ(right, 0);  // a left channel
+}
+
+TEST_F(Layer, OutputRunsThroughASongsRests) {
+  // A short note on the first row of 64: the song is silent most of the
+  // time, and the output runs on while it plays.
+  songtest::S3M m;
+  m.samples = {songtest::Sample{}};
+  m.samples[0].data = songtest::sine(100, 5, false, true);
+  m.channelSettings[0] = 0;
+  songtest::Cell c;
+  c.note = 0x40;
+  c.instrument = 1;
+  m.patterns[0][{0, 0}] = c;
+  const std::vector<uint8_t> bytes = m.bytes();
+  ASSERT_EQ(QZStartAudio(), 0);
+  AuScreamTrackerSong song;
+  ASSERT_EQ(song.loadImage(bytes), 0);
+  ASSERT_EQ(QZPlaySong(&song), 0);
+  EXPECT_EQ(wince::captureWaveOut(QZGetAudioDevice()->getWaveOut(), 40000), 40000u);
+  QZPlaySong(nullptr);
 }
 
 TEST_F(Layer, SongsSwapWhileTheAudioThreadPlaysThem) {

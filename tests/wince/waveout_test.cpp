@@ -15,6 +15,7 @@
 #include "../common/wait_until.h"
 #include "wince/audio.h"
 #include "wince/host/audio.h"
+#include "wince/host/clock.h"
 
 namespace {
 
@@ -258,15 +259,22 @@ TEST_F(WaveOut, MonoEightBitFollowsTheLeftLevel) {
   EXPECT_EQ(std::vector<uint8_t>(wav.begin() + 44, wav.end()), (std::vector<uint8_t>{178, 78, 128, 191, 64}));
 }
 
+// Opens a 22050 Hz stereo stream whose callbacks go to `log`; null when it fails.
+HWAVEOUT openLogged(Log& log) {
+  HWAVEOUT hwo = nullptr;
+  const WAVEFORMATEX f = stereo16(22050);
+  EXPECT_EQ(waveOutOpen(&hwo, 0, &f, reinterpret_cast<DWORD_PTR>(&record), reinterpret_cast<DWORD_PTR>(&log),
+                        CALLBACK_FUNCTION),
+            MMSYSERR_NOERROR);
+  return hwo;
+}
+
 // Plays one buffer of silence on a real-time back end and waits for its
 // WOM_DONE, which must come from another thread.
 void playOneBuffer(const char* expectedBackend, DWORD frames) {
   Log log;
-  HWAVEOUT hwo = nullptr;
-  const WAVEFORMATEX f = stereo16(22050);
-  ASSERT_EQ(waveOutOpen(&hwo, 0, &f, reinterpret_cast<DWORD_PTR>(&record), reinterpret_cast<DWORD_PTR>(&log),
-                        CALLBACK_FUNCTION),
-            MMSYSERR_NOERROR);
+  const HWAVEOUT hwo = openLogged(log);
+  ASSERT_NE(hwo, nullptr);
   EXPECT_STREQ(wince::waveOutBackendName(hwo), expectedBackend);
   std::vector<char> pcm(frames * 4);
   WAVEHDR h{};
@@ -286,6 +294,39 @@ TEST(WaveOutRealTime, SilentDeviceConsumesBuffersWithoutASoundCard) {
   wince::selectWaveOutBackend(wince::WaveOutBackend::Silent);
   playOneBuffer("silent", 22);  // one millisecond
   wince::selectWaveOutBackend(wince::WaveOutBackend::Automatic);
+}
+
+// The silent device paces itself by the runtime's clock, and with nothing
+// queued its thread sleeps without a time-out until a buffer is written.
+TEST(WaveOutVirtualTime, SilentDeviceSleepsWhileNothingIsQueued) {
+  wince::useVirtualClock(1000);
+  wince::selectWaveOutBackend(wince::WaveOutBackend::Silent);
+  Log log;
+  const HWAVEOUT hwo = openLogged(log);
+  ASSERT_NE(hwo, nullptr);
+  EXPECT_TRUE(test_wait::waitUntil([&] { return wince::waveOutAsleep(hwo); }));
+  std::vector<char> pcm(2205 * 4);  // 100 ms
+  WAVEHDR h{};
+  h.lpData = pcm.data();
+  h.dwBufferLength = static_cast<DWORD>(pcm.size());
+  ASSERT_EQ(waveOutPrepareHeader(hwo, &h, sizeof h), MMSYSERR_NOERROR);
+  const uint64_t written = wince::clockNowMs();
+  ASSERT_EQ(waveOutWrite(hwo, &h, sizeof h), MMSYSERR_NOERROR);
+  EXPECT_FALSE(wince::waveOutAsleep(hwo));
+  const auto done = [&] {
+    std::lock_guard<std::mutex> lock(log.lock);
+    return !log.done.empty();
+  };
+  EXPECT_TRUE(test_wait::waitUntil(done, [] { wince::advanceClock(5); }));
+  EXPECT_GE(wince::clockNowMs() - written, 100u);
+  EXPECT_TRUE(test_wait::waitUntil([&] { return wince::waveOutAsleep(hwo); }));
+  EXPECT_EQ(waveOutPause(hwo), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveOutWrite(hwo, &h, sizeof h), MMSYSERR_NOERROR);
+  EXPECT_TRUE(test_wait::waitUntil([&] { return wince::waveOutAsleep(hwo); }));  // paused
+  EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+  wince::selectWaveOutBackend(wince::WaveOutBackend::Automatic);
+  wince::useRealClock();
 }
 
 TEST(WaveOutRealTime, PlaysThroughSdlAudio) {

@@ -62,6 +62,11 @@ DWORD captureWaveOut(HWAVEOUT hwo, DWORD frames) {
 
 int waveOutCaptureError() { return wince::waveout::captureError(); }
 
+bool waveOutAsleep(HWAVEOUT hwo) {
+  std::shared_ptr<Stream> s = find(hwo);
+  return s && s->sink() && s->sink()->asleep();
+}
+
 const char* waveOutBackendName(HWAVEOUT hwo) {
   std::shared_ptr<Stream> s = find(hwo);
   return s && s->sink() ? s->sink()->name() : nullptr;

@@ -1,5 +1,5 @@
 // The three consumers of a wave-output stream: SDL2 audio, a silent device
-// paced by the real clock, and a capture device writing a WAV file.
+// paced by the runtime's clock, and a capture device writing a WAV file.
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "waveout_stream.h"
+#include "wince/host/clock.h"
 
 namespace wince::waveout {
 
@@ -43,9 +44,17 @@ void pullFromSdl(void* user, Uint8* out, int bytes) {
   static_cast<Stream*>(user)->pull(out, static_cast<size_t>(bytes));
 }
 
+// Consumes the audio at the pace of the runtime's clock, in the steps a
+// sound card with a buffer of kCardFrames would take: no more wake-ups than
+// the card's while audio is queued, and none while nothing is (it sleeps
+// until a buffer is written).
 class SilentSink : public Sink {
  public:
-  explicit SilentSink(Stream& stream) : m_stream(stream) {
+  explicit SilentSink(Stream& stream)
+      : m_stream(stream),
+        m_rate(std::max<DWORD>(stream.format().nSamplesPerSec, 1)),
+        m_stepMs(std::clamp<uint64_t>(uint64_t{kCardFrames} * 1000 / m_rate, 5, 50)) {
+    m_listener = addClockListener([this] { wake(); });
     m_thread = std::thread([this] { run(); });
   }
   ~SilentSink() override {
@@ -55,38 +64,77 @@ class SilentSink : public Sink {
     }
     m_wake.notify_all();
     m_thread.join();
+    removeClockListener(m_listener);
   }
   const char* name() const override { return "silent"; }
+  void audioQueued() override {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_queued = true;
+      m_asleep = false;
+    }
+    m_wake.notify_all();
+  }
+  bool asleep() override {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_asleep;
+  }
 
  private:
+  void wake() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_wake.notify_all();
+  }
+
   void run() {
-    const WAVEFORMATEX& f = m_stream.format();
     std::vector<uint8_t> scratch;
-    auto last = std::chrono::steady_clock::now();
-    double owed = 0;
     std::unique_lock<std::mutex> lock(m_lock);
-    // It takes the audio in the steps a sound card with a buffer of
-    // kCardFrames would: no more wake-ups than the card's.
-    const auto step = std::chrono::microseconds(std::clamp<int64_t>(
-        int64_t{kCardFrames} * 1000000 / std::max<DWORD>(f.nSamplesPerSec, 1), 5000, 50000));
     while (!m_stop) {
-      m_wake.wait_for(lock, step);
-      const auto now = std::chrono::steady_clock::now();
-      owed += std::chrono::duration<double>(now - last).count() * f.nSamplesPerSec;
-      last = now;
-      const size_t frames = static_cast<size_t>(owed);
-      owed -= static_cast<double>(frames);
-      scratch.resize(frames * f.nBlockAlign);
-      lock.unlock();
-      if (frames) m_stream.pull(scratch.data(), scratch.size());
-      lock.lock();
+      sleepUntilQueued(lock);
+      // A card starved of audio plays nothing meanwhile: the pace starts anew.
+      const uint64_t start = clockNowMs();
+      uint64_t consumed = 0;  // frames since start
+      while (!m_stop && m_stream.hasAudio()) {
+        waitForTime(lock, clockNowMs() + m_stepMs);
+        const uint64_t due = (clockNowMs() - start) * m_rate / 1000;
+        scratch.resize((due - consumed) * m_stream.format().nBlockAlign);
+        consumed = due;
+        lock.unlock();
+        if (!scratch.empty()) m_stream.pull(scratch.data(), scratch.size());
+        lock.lock();
+      }
+    }
+  }
+
+  // Sleeps, with no time-out, until a buffer is written or the sink stops.
+  void sleepUntilQueued(std::unique_lock<std::mutex>& lock) {
+    m_queued = false;
+    if (m_stream.hasAudio()) return;
+    m_asleep = true;
+    m_wake.wait(lock, [this] { return m_stop || m_queued; });
+  }
+
+  // Waits until the runtime's clock reaches `due`. The virtual clock wakes
+  // it through the clock listener as it advances.
+  void waitForTime(std::unique_lock<std::mutex>& lock, uint64_t due) {
+    while (!m_stop && clockNowMs() < due) {
+      if (virtualClockActive()) {
+        m_wake.wait(lock);
+      } else {
+        m_wake.wait_for(lock, std::chrono::milliseconds(due - clockNowMs()));
+      }
     }
   }
 
   Stream& m_stream;
+  const DWORD m_rate;
+  const uint64_t m_stepMs;
   std::mutex m_lock;
   std::condition_variable m_wake;
   bool m_stop = false;
+  bool m_queued = false;  // a buffer was written since the sink last looked
+  bool m_asleep = false;
+  int m_listener = 0;
   std::thread m_thread;
 };
 

@@ -140,19 +140,30 @@ MMRESULT Stream::unprepare(LPWAVEHDR header) {
   return MMSYSERR_NOERROR;
 }
 
+bool Stream::hasAudio() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return !m_paused && !m_queue.empty();
+}
+
 MMRESULT Stream::write(LPWAVEHDR header) {
   if (!header || !header->lpData) return MMSYSERR_INVALPARAM;
-  std::lock_guard<std::mutex> lock(m_lock);
-  if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
-  if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
-  header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-  m_queue.push_back(header);
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
+    if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+    header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+    m_queue.push_back(header);
+  }
+  if (m_sink) m_sink->audioQueued();
   return MMSYSERR_NOERROR;
 }
 
 void Stream::setPaused(bool paused) {
-  std::lock_guard<std::mutex> lock(m_lock);
-  m_paused = paused;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_paused = paused;
+  }
+  if (!paused && m_sink) m_sink->audioQueued();
 }
 
 MMRESULT Stream::reset() {

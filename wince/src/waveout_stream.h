@@ -28,6 +28,11 @@ class Sink {
   // Frames consumed on demand (capture only).
   virtual DWORD consume(DWORD frames) { return 0; }
   virtual const char* name() const = 0;
+  // A buffer was written or the stream resumed.
+  virtual void audioQueued() {}
+  // Whether the sink's thread sleeps until audio is queued (it wakes for
+  // nothing else meanwhile).
+  virtual bool asleep() { return false; }
 };
 
 std::unique_ptr<Sink> makeSdlSink(Stream& stream);  // null when no device opens
@@ -52,6 +57,8 @@ class Stream {
   size_t pull(uint8_t* out, size_t bytes);
   // As pull, without the silence: only the queued audio is written.
   size_t take(uint8_t* out, size_t bytes);
+  // Whether audio is queued and the stream is not paused.
+  bool hasAudio();
   // Returns after every buffer finished so far has had its callback.
   void waitForCallbacks();
 

@@ -10,7 +10,7 @@ namespace wince {
 
 enum class WaveOutBackend {
   Automatic,  // SDL2 audio when a device opens, else the silent device
-  Silent,  // consumes buffers in real time and plays nothing
+  Silent,  // consumes buffers at the pace of the runtime's clock and plays nothing
   Capture,  // writes the stream into a WAV file; consumed only by captureWaveOut
 };
 
@@ -28,6 +28,10 @@ DWORD captureWaveOut(HWAVEOUT hwo, DWORD frames);
 // errno value, set when a capture stream opens and when it closes), or 0
 // while every write held.
 int waveOutCaptureError();
+// Whether the thread of an open stream's silent device sleeps until a buffer
+// is written (nothing queued, or paused); false for other back ends and bad
+// handles.
+bool waveOutAsleep(HWAVEOUT hwo);
 // The back end an open stream plays through: "sdl", "silent" or "capture";
 // null for a bad handle.
 const char* waveOutBackendName(HWAVEOUT hwo);
