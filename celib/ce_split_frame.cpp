@@ -177,7 +177,7 @@ void CeSplitFrame::OnPaint(bool& handled) {
     ::SetBkColor(dc, old);
   } else {
     bar &= m_rcClient;
-    ::DrawEdge(dc, &bar, BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);
+    ::DrawEdge(dc, &bar, BDR_RAISEDINNER, BF_DIAGONAL);
   }
   ::EndPaint(m_hWnd, &ps);
 }

@@ -2,6 +2,7 @@
 
 #include "ce_hidpi.h"
 #include "sol_platform.h"
+#include "sol_utils.h"
 
 SolMainWnd* g_pMainWnd = nullptr;
 
@@ -26,7 +27,10 @@ SolMainWnd::SolMainWnd() {
 SolMainWnd::~SolMainWnd() = default;
 
 bool SolMainWnd::CreateMenuBar() {
-  m_menuBar = std::make_unique<SolMenuBar>(m_hWnd, GetModuleHandle(nullptr), kIconBar, kSoftkeyBar, false,
+  // The QVGA build starts with the soft keys on a screen of more than the
+  // ordinary density; at the scales 1 and 2 the options choose right after.
+  const bool softkeys = SolQvgaBuild() && g_HIDPI_VXFontScale > 1.0;
+  m_menuBar = std::make_unique<SolMenuBar>(m_hWnd, GetModuleHandle(nullptr), kIconBar, kSoftkeyBar, softkeys,
                                            kToolbarBitmap + (g_bIsVGA ? 1 : 0), kToolbarImages, 0);
   if (!m_menuBar->GetMenuBarHWND()) m_menuBar.reset();
   return m_menuBar != nullptr;

@@ -34,8 +34,9 @@ void SortArray(void* base, size_t count, size_t elementSize, SolCompare compare,
   }
 }
 
-int SolFixedX(int n) { return CARROWIN_QVGA ? n : HIDPI_ScaleX(n); }
-int SolFixedY(int n) { return CARROWIN_QVGA ? n : HIDPI_ScaleY(n); }
+bool SolQvgaBuild() { return CARROWIN_QVGA != 0; }
+int SolFixedX(int n) { return SolQvgaBuild() ? n : HIDPI_ScaleX(n); }
+int SolFixedY(int n) { return SolQvgaBuild() ? n : HIDPI_ScaleY(n); }
 
 const uint8_t* LoadResourceData(uint16_t id, const WCHAR* type, size_t& size) {
   return SolFindResource(id, type, size);

@@ -31,6 +31,8 @@ bool CopyBeforeWrite(CeStringA& text);
 // the card and fan sizes, the empty-pile arrow, the card-back preview.
 int SolFixedX(int n);
 int SolFixedY(int n);
+// Whether this is the QVGA build.
+bool SolQvgaBuild();
 
 // Each byte masked with 0x7F becomes one UTF-16 unit.
 void WidenText(const char* source, CeString& destination);

@@ -41,6 +41,16 @@ TEST_F(DenseQvga, CardsAndTheCardBackPreviewKeepTheirPixelSizes) {
   EXPECT_EQ(preview.bottom - preview.top, 35);
 }
 
+// Above the ordinary font scale the QVGA build starts with the soft-key bar
+// (Undo and Menu, no Show Next Move icon), whatever the option said.
+TEST_F(DenseQvga, TheSoftKeyBarIsOnFromTheStart) {
+  ASSERT_GT(g_HIDPI_VXFontScale, 1.0);
+  POINT at{};
+  EXPECT_TRUE(wince::detail::controlCentre(static_cast<int>(kSolCmdUndo), &at));
+  EXPECT_FALSE(wince::detail::controlCentre(static_cast<int>(kSolCmdHint), &at));
+  EXPECT_EQ(Main().Options().softkeyMenu, 1);
+}
+
 TEST_F(DenseQvga, TheBestTimesListStaysWithin161Pixels) {
   int height = 0;
   onDialog = [&height](HWND window) {

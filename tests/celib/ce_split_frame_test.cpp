@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
+#include "ce_draw_fixture.h"
 #include "ce_window_fixture.h"
+#include "device_screen.h"
 #include "wince/host/window.h"
 
 namespace {
@@ -95,6 +98,26 @@ TEST_F(CeSplitFrameTest, AResizeKeepsTheBarsFraction) {
   EXPECT_EQ(Place(bottom).bottom, 100);
   MoveWindow(frame.m_hWnd, 0, 0, 200, 300, TRUE);
   EXPECT_EQ(frame.GetSplitter(), 150);
+}
+
+// At rest the bar is a raised diagonal edge: one shaded line across it from
+// its top right corner to its bottom left, one pixel in each column, over the
+// frame's background.
+TEST_F(CeSplitFrameTest, TheBarAtRestIsADiagonalEdge) {
+  wince::detail::resizeDeviceScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  InvalidateRect(frame.m_hWnd, nullptr, TRUE);
+  UpdateWindow(frame.m_hWnd);
+  RECT f;
+  GetWindowRect(frame.m_hWnd, &f);
+  wince::detail::DeviceScreen& pixels = wince::detail::deviceScreen();
+  const uint16_t shadow = screen(GetSysColor(COLOR_BTNSHADOW)), white = screen(RGB(255, 255, 255));
+  const int top = 100 - frame.m_nBar, rows = 2 * frame.m_nBar;
+  for (int x = 0; x < 200; ++x) {
+    const int line = top + static_cast<int>(std::lround((rows - 1) * (199.0 - x) / 199));
+    for (int y = top; y < top + rows; ++y) {
+      EXPECT_EQ(pixels.row(f.top + y)[f.left + x], y == line ? shadow : white) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -206,6 +206,30 @@ TEST(GdiEdge, MonoRaisedEdgeDrawsABlackRingAndAdjustsTheRectangle) {
   EXPECT_EQ(r.bottom, 3);
 }
 
+// A diagonal edge is a line in the shadow colour across the rectangle to
+// the corner its sides name (the bottom left when none), and leaves the
+// rest as it was.
+TEST(GdiEdge, DiagonalEdgesCrossTheRectangle) {
+  const struct {
+    UINT flags;
+    const char* picture;
+  } cases[] = {
+      {BF_DIAGONAL, "ooooo##\noo###oo\n##ooooo\n"},
+      {BF_DIAGONAL | BF_TOP | BF_RIGHT, "ooooo##\noo###oo\n##ooooo\n"},
+      {BF_DIAGONAL | BF_BOTTOM | BF_RIGHT, "##ooooo\noo###oo\nooooo##\n"},
+  };
+  for (const auto& c : cases) {
+    DibDc d(7, 3);
+    d.fill(kBlue);
+    SetPixel(d.dc, 0, 0, GetSysColor(COLOR_BTNSHADOW));
+    const uint16_t shadow = d.at(0, 0);
+    d.fill(kBlue);
+    RECT r{0, 0, 7, 3};
+    EXPECT_TRUE(DrawEdge(d.dc, &r, BDR_RAISEDINNER, c.flags));
+    EXPECT_EQ(picture(d, shadow, kBlue), c.picture) << c.flags;
+  }
+}
+
 TEST(GdiRect, Helpers) {
   RECT a{0, 0, 4, 4}, b{2, 2, 6, 6}, r;
   EXPECT_TRUE(IntersectRect(&r, &a, &b));

@@ -115,7 +115,15 @@ int main(int argc, char** argv) {
     std::cout << SolDisassemble(data);
     return 0;
   }
-  if (command == "solve" && argc >= 4 && argc <= 6) {
+  const bool play = command == "deal" || command == "moves";
+  // The command's arguments as the help gives them.
+  const std::string usage = "(soldb " + command + " IN GAME" +
+                            (command == "solve" ? " [WIDTH [POSITIONS]])" : command == "moves" ? " [STEP...])" : ")");
+  if ((play || command == "solve") && argc < 4) {
+    return Fail(command + ": the game number is missing " + usage);
+  }
+  if (command == "solve" && argc > 6) return Fail("solve: too many arguments " + usage);
+  if (command == "solve") {
     SolRuleSet rules;
     rules.Load(record.data(), record.size(), SolScreen{});
     uint32_t game = 0;
@@ -126,10 +134,7 @@ int main(int argc, char** argv) {
     }
     return Solve(rules, game, counts[0], counts[1]);
   }
-  if ((command == "deal" || command == "moves") && argc < 4) {
-    return Fail(command + ": the game number is missing (soldb " + command + " IN GAME)");
-  }
-  if (command == "deal" || command == "moves") {
+  if (play) {
     SolRuleSet rules;
     rules.Load(record.data(), record.size(), SolScreen{});
     uint32_t game = 0;

@@ -247,9 +247,26 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   return fromNative(s.get(dx, dy), s.bpp);
 }
 
+// A diagonal ring: one pixel-wide line from corner to corner, in the
+// ring's shaded colour.
+static void edgeDiagonal(HDC hdc, const RECT& r, UINT flags, int colour) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const int endX = (flags & BF_RIGHT) ? r.right - 1 : r.left, startX = (flags & BF_RIGHT) ? r.left : r.right - 1;
+  const int endY = (flags & BF_TOP) ? r.top : r.bottom - 1, startY = (flags & BF_TOP) ? r.bottom - 1 : r.top;
+  const int steps = std::max(std::abs(endX - startX), std::abs(endY - startY));
+  const COLORREF c = GetSysColor(colour);
+  for (int i = 0; i <= steps; ++i) {
+    const auto along = [&](int from, int to) {
+      return steps ? from + static_cast<int>(std::lround(static_cast<double>(to - from) * i / steps)) : from;
+    };
+    SetPixel(hdc, along(startX, endX), along(startY, endY), c);
+  }
+}
+
 // One ring of an edge: top and left in one colour, bottom and right in the
 // other, one pixel wide, inside the rectangle.
 static void edgeRing(HDC hdc, const RECT& r, UINT flags, int topLeft, int bottomRight) {
+  if (flags & BF_DIAGONAL) return edgeDiagonal(hdc, r, flags, bottomRight);
   HBRUSH tl = GetSysColorBrush(topLeft), br = GetSysColorBrush(bottomRight);
   RECT side;
   if (flags & BF_BOTTOM) FillRect(hdc, &(side = RECT{r.left, r.bottom - 1, r.right, r.bottom}), br);

@@ -305,6 +305,9 @@ typedef struct tagTEXTMETRICW {
 #define BF_RIGHT 0x0004u
 #define BF_BOTTOM 0x0008u
 #define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+// A diagonal edge: one line per ring across the rectangle, ending in the
+// corner that BF_TOP (else the bottom) and BF_RIGHT (else the left) name.
+#define BF_DIAGONAL 0x0010u
 #define BF_MIDDLE 0x0800u
 #define BF_ADJUST 0x2000u
 #define BF_FLAT 0x4000u
