@@ -6,7 +6,8 @@
 //   - a text taller than the box it is drawn in (its last lines cut off);
 //   - two gadgets that show something lying over each other or touching;
 //   - a soft key's word wider than its key, a menu as wide or as tall as the screen;
-//   - a line of the title's facts wider than the fader's area.
+//   - a line of the title's facts wider than the fader's area;
+//   - a form over the title screen covering the logo's or the game's name in part.
 // Besides the descriptions' own texts, the texts the application puts into
 // gadgets are tried in them: the game names, the rule choices of each game,
 // the statistics' page names, the trophies' texts, the notices of damaged
