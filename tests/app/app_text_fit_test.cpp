@@ -6,7 +6,8 @@
 //   - a text taller than the box it is drawn in (its last lines cut off);
 //   - two gadgets that show something lying over each other or touching;
 //   - a soft key's word wider than its key, a menu as wide or as tall as the screen;
-//   - a line of the title's facts wider than the fader's area.
+//   - a line of the title's facts wider than the fader's area;
+//   - a form over the title screen covering the logo's or the game's name in part.
 // Besides the descriptions' own texts, the texts the application puts into
 // gadgets are tried in them: the game names, the rule choices of each game,
 // the statistics' page names, the trophies' texts, the notices of damaged
@@ -501,6 +502,45 @@ class LandscapeTextFitTest : public TextFitTest {
   // settings are taller than the screen.
   static constexpr const char* kLandscapeUnfitted[] = {"form 1300", "form 1320", "form 1322", "form 1400"};
 };
+
+// Every form opened over the title screen covers the name in the logo and
+// the game's name whole, or leaves each whole, in every language.
+TEST_F(TextFitTest, AFormOverTheTitleCoversTheNamesWholeOrLeavesThemWhole) {
+  startWithPlayer();
+  auto* title = dynamic_cast<CAppTitleForm*>(app_->getFormHandler()->findForm(kAppFormTitle));
+  ASSERT_NE(title, nullptr);
+  const std::map<uint16_t, std::string> names = {{1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}};
+  const auto contains = [](const QZRect& o, const QZRect& i) {
+    return i.x >= o.x && i.y >= o.y && i.x + i.w <= o.x + o.w && i.y + i.h <= o.y + o.h;
+  };
+  const auto meets = [](const QZRect& a, const QZRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  int checked = 0;
+  for (uint16_t language : kLanguages) {
+    setLanguage(language);
+    for (uint16_t id : resourceIds(QZFourCC("aFRM"))) {
+      if (id == kAppFormTitle || app_->getFormHandler()->findForm(id)) continue;
+      CQZFForm* form = openPlain(id);
+      if (!form) continue;
+      frames(1);
+      const QZRect& body = form->getFormRect();
+      const QZRect& tab = form->getTitleRect();
+      for (const QZRect& under : title->underneath()) {
+        const bool covered = contains(body, under);
+        if (!covered && (meets(body, under) || (tab.w > 0 && meets(tab, under)))) {
+          report(names.at(language) + " form " + std::to_string(id),
+                 "covers part of " + std::to_string(under.x) + "," + std::to_string(under.y) + " " +
+                     std::to_string(under.w) + "x" + std::to_string(under.h));
+        }
+      }
+      ++checked;
+      closeTop(*form);
+    }
+  }
+  EXPECT_GT(checked, 250);
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " forms cover the title in part:" << findings();
+}
 
 TEST_F(TextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
   checkEveryFormAndMenu();
