@@ -88,6 +88,20 @@ class SavedFormsTest : public DatabaseTest {
     ASSERT_EQ(db.close(), 0);
   }
 
+  // Changes one byte of a saved record and gives the record its true
+  // checksum again, so that only that byte is wrong.
+  static void rewrite(uint16_t record, uint16_t offset, uint8_t mask) {
+    CQZFRsrcDatabase db;
+    ASSERT_EQ(db.open(kName, kCreator, kUser, false), 0);
+    uint8_t* bytes = db.getResource(kSaved, record);
+    ASSERT_NE(bytes, nullptr);
+    std::vector<uint8_t> copy(bytes, bytes + db.getResourceSize(kSaved, record));
+    copy[offset] ^= mask;
+    ASSERT_EQ(db.putU8(bytes, offset, copy[offset]), 0);
+    ASSERT_EQ(db.putU32(bytes, 0, QZComputePreferencesChecksum(copy.data(), copy.size())), 0);
+    ASSERT_EQ(db.close(), 0);
+  }
+
   std::vector<std::string> log_;
   CQZFApplication app_;
 };
@@ -233,6 +247,32 @@ TEST_F(SavedFormsTest, AFormOfAnotherLanguageIsABadRecord) {
   EXPECT_EQ(handler.restoreForms(kCreator, kName, false, -1), QZ_ERR_SIZE_MISMATCH);
   EXPECT_TRUE(ids(handler).empty());
   QZFSetLanguage(saved);
+}
+
+// A record of another version is refused though its checksum is true; a
+// change with a true checksum to the form's own word is read as it stands.
+TEST_F(SavedFormsTest, ARecordOfAnotherVersionIsABadRecord) {
+  const auto save = [this] {
+    CQZFFormHandler handler(&app_);
+    open(handler, 1000, 1);
+    ASSERT_EQ(handler.saveForms(kCreator, kName), 0);
+  };
+  save();
+  // The form's word follows the head, the gadgets' count and focus, the menu
+  // id and the open parameter: 1 becomes 0x0203 whichever its byte order.
+  rewrite(0, 20 + 4 + 6, 0x02);
+  rewrite(0, 20 + 4 + 7, 0x02);
+  {
+    CQZFFormHandler handler(&app_);
+    ASSERT_EQ(handler.restoreForms(kCreator, kName, false, -1), 0);
+    ASSERT_EQ(ids(handler), std::vector<uint16_t>{1000});
+    EXPECT_EQ(static_cast<const StateForm*>(handler.getForm(0))->value, 0x0203);
+  }
+  save();
+  rewrite(0, 5, 0x01);  // the low byte of the version
+  CQZFFormHandler handler(&app_);
+  EXPECT_EQ(handler.restoreForms(kCreator, kName, false, -1), QZ_ERR_SIZE_MISMATCH);
+  EXPECT_TRUE(ids(handler).empty());
 }
 
 TEST_F(SavedFormsTest, AMissingDatabaseIsReportedByItsStatus) {

@@ -140,6 +140,13 @@ TEST(SavedGame, ARecordThatDoesNotFitIsRefusedAndANewDealStarts) {
   std::vector<uint8_t> rank = good;
   rank[2] = 14;
   expectRefused(t, rank, "rank 14");
+  std::vector<uint8_t> suit = good;
+  suit[1] = 4;
+  expectRefused(t, suit, "suit 4");
+  std::vector<uint8_t> kinds = good;
+  const size_t firstIndices = good.size() - 23;  // stock, waste, foundation, tableau, reserve, cell
+  kinds[firstIndices + 2] = kinds[firstIndices + 3];
+  expectRefused(t, kinds, "the foundations' first index naming a column");
   std::vector<uint8_t> pileId = good;
   pileId[208 + 12] = 200;  // the waste's first card id is past the cards
   pileId[208 + 8] = 1;
@@ -151,10 +158,12 @@ TEST(SavedGame, ARecordThatDoesNotFitIsRefusedAndANewDealStarts) {
   const size_t entry = good.size() - 23 - 12;
   history[entry + 5] = 60;  // the from-pile index of the newest entry
   expectRefused(t, history, "a pile number past the piles");
-  // The focus names a pile: the last one is kept, one past it refused.
-  const size_t focus = good.size() - 23 + 7;
+  // The focus names a pile and a suit is one of four: the last of each is
+  // kept, one past it refused.
+  const size_t focus = firstIndices + 7;
   std::vector<uint8_t> lastFocus = good;
   lastFocus[focus] = static_cast<uint8_t>(t.game->pileCount() - 1);
+  lastFocus[1] = 3;  // and the last suit on the first card
   Table u(t.game->type(), t.game->dealNumber());
   EXPECT_EQ(u.load(lastFocus), 0);
   std::vector<uint8_t> focusPast = good;

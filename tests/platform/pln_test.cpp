@@ -81,6 +81,8 @@ TEST_F(PlnTest, PaletteCountZeroReadsAFullPalette) {
 TEST_F(PlnTest, MalformedImagesLeaveTheEntryUnused) {
   std::vector<uint8_t> dctWrongSize = header(6, 16, 16, 0x04, 0, 0);
   dctWrongSize.insert(dctWrongSize.end(), {8, 0, 16, 0, 50, 0});
+  std::vector<uint8_t> dctWrongHeight = header(6, 16, 16, 0x04, 0, 0);
+  dctWrongHeight.insert(dctWrongHeight.end(), {16, 0, 8, 0, 50, 0});
   std::vector<uint8_t> dctShort = header(4, 16, 16, 0x04, 0, 0);
   dctShort.insert(dctShort.end(), {16, 0, 16, 0});
   std::vector<uint8_t> dctLengthPastEnd = header(60, 16, 16, 0x04, 0, 0);
@@ -94,11 +96,13 @@ TEST_F(PlnTest, MalformedImagesLeaveTheEntryUnused) {
       {"fewer indices than pixels", paletteImage(3, 2, 0x02, 0, 4, {0, 1, 2})},
       {"more indices than pixels", paletteImage(2, 1, 0x02, 0, 4, {0, 1, 2, 3, 0, 1})},
       {"DCT size differs from the image", dctWrongSize},
+      {"DCT height differs from the image", dctWrongHeight},
       {"DCT data shorter than its header", dctShort},
       {"DCT length past the end", dctLengthPastEnd},
       {"palette past the end", shortPalette},
       {"short header", std::vector<uint8_t>(10, 0)},
       {"zero width", header(0, 0, 4, 0, 0, 0)},
+      {"zero height", header(0, 4, 0, 0, 0, 0)},
       {"header length past the end", [] {
          auto b = header(0, 1, 1, 0, 0, 0);
          b[1] = 200;
