@@ -4,14 +4,12 @@
 #include <utility>
 
 #include "sol_game_field.h"
-#include "wince/clock.h"
 
 namespace {
 
+// A moving card is drawn at this many points of its way, one after the
+// other; the display shows each.
 constexpr int kFrames = 4;
-// Each frame of a moving card stays this long, so that a move glides in
-// about a twentieth of a second instead of jumping to its end.
-constexpr DWORD kFrameMs = 15;
 
 // Collects the engine's executed actions as view commands.
 class CommandSink : public SolActionSink {
@@ -167,7 +165,6 @@ void SolGameField::Animate(const SolCardImage& image, POINT offset, POINT from, 
     under.SaveFrom(m_backDc, at);
     image.Draw(m_backDc, at.x, at.y);
     CopyToScreen();
-    Sleep(kFrameMs);
     under.RestoreTo(m_backDc, at);
   }
 }

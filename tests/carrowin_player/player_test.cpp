@@ -5,10 +5,12 @@
 // and the statistics and best times on the build's screen.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "backend.h"
 #include "carrowin_app_fixture.h"
 #include "ce_hidpi.h"
 #include "sol_dialog.h"
@@ -246,33 +248,44 @@ TEST_F(CARROWIN_PLAYER_SUITE, TheWinnersNameIsTypedAtOnce) {
   EXPECT_EQ(std::u16string(name), u"Zoe");
 }
 
-// With the animation on, a move is drawn in frames paced on the clock: it
-// glides for a few tens of milliseconds instead of jumping to its end.
-TEST_F(CARROWIN_PLAYER_SUITE, AMoveGlidesOnTheClock) {
-  struct Frame {
-    uint64_t at;
-    std::vector<uint16_t> screen;
-  };
-  std::vector<Frame> frames;
-  const int listener = wince::addClockListener(
-      [&frames] { frames.push_back({wince::clockNowMs(), wince::detail::deviceScreen().pixels}); });
-  const auto tapStock = [&](uint8_t animation) {
+// A display in memory that keeps each picture the program copies to its
+// window, in order.
+class CopyRecorder : public wince::detail::Backend {
+ public:
+  bool waitForEvents(DWORD) override { return false; }
+  bool screenshot(const std::string&, std::string*) override { return false; }
+  bool headless() const override { return true; }
+  void showCopy() override { pictures.push_back(wince::detail::deviceScreen().pixels); }
+
+  std::vector<std::vector<uint16_t>> pictures;
+};
+
+// With the animation on, a move is drawn in frames, each copied to the
+// display as it is drawn, and the program does not pause between them: the
+// card glides and the clock stands still.
+TEST_F(CARROWIN_PLAYER_SUITE, AMoveGlidesInPicturesWithoutAPause) {
+  const auto tapStock = [&](uint8_t animation, std::vector<std::vector<uint16_t>>* pictures) {
     Main().Options().animation = animation;
     Field().TakeOptions();
-    frames.clear();
+    auto recorder = std::make_unique<CopyRecorder>();
+    const CopyRecorder& display = *recorder;
+    wince::detail::installBackend(std::move(recorder));
     const uint64_t before = wince::clockNowMs();
     Tap(CardPoint(0, kSolNone));
-    return wince::clockNowMs() - before;
+    const uint64_t spent = wince::clockNowMs() - before;
+    *pictures = display.pictures;
+    wince::detail::installBackend(nullptr);
+    return spent;
   };
-  const uint64_t glide = tapStock(1);
-  const std::vector<Frame> moving = frames;
-  const uint64_t jump = tapStock(0);
-  wince::removeClockListener(listener);
-  ASSERT_GE(moving.size(), 4u);
-  EXPECT_GE(glide, 40u);
-  EXPECT_EQ(jump, 0u);
-  // Each frame shows the card further on.
-  for (size_t i = 1; i < 4; ++i) EXPECT_NE(moving[i].screen, moving[i - 1].screen) << "frame " << i;
+  std::vector<std::vector<uint16_t>> moving;
+  std::vector<std::vector<uint16_t>> jumping;
+  EXPECT_EQ(tapStock(1, &moving), 0u);
+  EXPECT_EQ(tapStock(0, &jumping), 0u);
+  // The card is seen on its way: four pictures or more that differ from the
+  // one before them, besides those of the move without animation.
+  size_t changes = 0;
+  for (size_t i = 1; i < moving.size(); ++i) changes += moving[i] != moving[i - 1];
+  EXPECT_GE(changes, jumping.size() + 4);
 }
 
 // The rules page scrolled by part of a line: the line ends below the

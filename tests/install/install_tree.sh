@@ -4,12 +4,13 @@
 # share/pellwyn, a menu entry for each program that desktop-file-validate
 # passes, and the icons in the icon theme. Run from there, with nothing of
 # the build or the source tree beside them, the programs win a game each
-# (Pellwyn's pyramid and Carrowin's Klondike, through the same scripted
-# lines as the build's own win tests), and a program started with no device
-# folder named keeps the player's files under $XDG_DATA_HOME/wince/NAME.
-#   install_tree.sh CMAKE BUILD SOURCE CARROWIN_MAKER WORK
+# (Pellwyn's pyramid, and each Carrowin build its Klondike or Spider game,
+# through the same scripted lines as the build's own win tests), and a
+# program started with no device folder named keeps the player's files
+# under $XDG_DATA_HOME/wince/NAME.
+#   install_tree.sh CMAKE BUILD SOURCE WORK KLONDIKE_MAKER SPIDER_MAKER SPIDER_QVGA_MAKER
 set -eu
-cmake=$1 build=$2 source=$3 maker=$4 work=$5
+cmake=$1 build=$2 source=$3 work=$4 klondike_maker=$5 spider_maker=$6 spider_qvga_maker=$7
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -57,9 +58,15 @@ line=$source/tests/golden/wins/pyramid.txt
 deal=$(sed -n '1s/^# deal \([0-9]*\):.*/\1/p' "$line")
 bash "$source/tests/golden/pellwyn_win.sh" "$prefix/bin/pellwyn" pyramid "$deal" "$line" "$work/pellwyn-win" ||
   fail "the installed Pellwyn did not win its game"
-"$cmake" -DMAKER="$maker" -DPROGRAM="$prefix/bin/carrowin-klondike" \
-         -DLINE="$source/tests/carrowin_wins/klondike.line" -DWORK="$work/carrowin-win" \
-         -P "$source/tests/carrowin_wins/carrowin_win.cmake" || fail "the installed Carrowin Klondike did not win"
+# carrowin_win PROGRAM MAKER LINE: the installed Carrowin build wins the line.
+carrowin_win() {
+  "$cmake" -DMAKER="$2" -DPROGRAM="$prefix/bin/$1" -DLINE="$source/tests/carrowin_wins/$3.line" \
+           -DWORK="$work/$1-win" -P "$source/tests/carrowin_wins/carrowin_win.cmake" ||
+    fail "the installed $1 did not win"
+}
+carrowin_win carrowin-klondike "$klondike_maker" klondike
+carrowin_win carrowin-spider "$spider_maker" spider
+carrowin_win carrowin-spider-qvga "$spider_qvga_maker" spider_two_suits
 
 # Without --root or WINCE_ROOT the player's files go to the XDG data folder.
 cd "$work"

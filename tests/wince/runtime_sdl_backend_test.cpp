@@ -334,4 +334,50 @@ TEST_F(SdlBackend, F11AndAltReturnSwitchFullScreen) {
   EXPECT_EQ(seen(), want);
 }
 
+// A block copied to a window outside painting is on the display at once,
+// before the program waits for its next message: copies in a row are as
+// many pictures. A copy made while painting waits for the painting's end.
+TEST_F(SdlBackend, ACopyToAWindowOutsidePaintingReachesTheWindowAtOnce) {
+  SHFullScreen(hwnd_, SHFS_HIDETASKBAR);
+  backend_->waitForEvents(0);  // the message wait shows the screen
+  POINT corner{0, 0};
+  ClientToScreen(hwnd_, &corner);
+  // The window's pixel at the client's corner (zoom 2, no border).
+  auto shown = [&] {
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + corner.y * 2 * surface->pitch;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, row + corner.x * 2 * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return RGB(r, g, b);
+  };
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(8, 8, 1, 16, nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  auto copy = [&](HDC window, COLORREF colour) {
+    const RECT all{0, 0, 8, 8};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    BitBlt(window, 0, 0, 8, 8, memory, 0, 0, SRCCOPY);
+  };
+  HDC window = GetDC(hwnd_);
+  for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}) {
+    copy(window, colour);
+    EXPECT_EQ(shown(), colour);
+  }
+  ReleaseDC(hwnd_, window);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  PAINTSTRUCT ps;
+  copy(BeginPaint(hwnd_, &ps), RGB(255, 255, 255));
+  EXPECT_EQ(shown(), RGB(0, 0, 255));
+  EndPaint(hwnd_, &ps);
+  backend_->waitForEvents(0);
+  EXPECT_EQ(shown(), RGB(255, 255, 255));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
 }  // namespace

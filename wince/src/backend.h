@@ -22,6 +22,9 @@ class Backend : public EventSource {
   virtual bool headless() const = 0;
   // Whether a script command failed (the process then ends with an error).
   virtual bool scriptFailed() const { return false; }
+  // A program copied a picture to a window outside painting: the display
+  // shows the screen at its next refresh (a display in memory always shows it).
+  virtual void showCopy() {}
 };
 
 // How the desktop window presents itself: its title and its icon (the bytes

@@ -30,8 +30,8 @@ namespace wince::detail {
 
 namespace {
 
-// Shortest time between two presentations while the program polls.
-constexpr Uint32 kFrameMs = 16;
+// The display's refresh rate when the desktop does not tell it.
+constexpr int kRefreshHz = 60;
 
 // The desktop's keys for the device's. A row maps the desktop keys first..last
 // in order onto the device keys from vk on; --help prints the rows that
@@ -152,6 +152,9 @@ class SdlBackend : public Backend {
     window_ = SDL_CreateWindow(look.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width * zoom_,
                                s.height * zoom_, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return failed(error);
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kRefreshHz;
+    frameMs_ = static_cast<Uint32>((1000 + hz - 1) / hz);
     setIcon(look);
     // The renderer scales the screen to the window by nearest neighbour.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -184,8 +187,11 @@ class SdlBackend : public Backend {
   // A program that polls instead of waiting still gets its screen shown,
   // at most once a frame.
   void pollEvents() override {
-    Uint32 now = SDL_GetTicks();
-    if (now - lastPresent_ >= kFrameMs) present(false);
+    const Uint32 now = SDL_GetTicks();
+    if (now - lastLook_ >= frameMs_) {
+      lastLook_ = now;
+      present(false);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
   }
@@ -208,7 +214,7 @@ class SdlBackend : public Backend {
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return failed(error);
-    refreshShellChrome();
+    drawChrome();
     render();
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0) {
@@ -220,6 +226,17 @@ class SdlBackend : public Backend {
 
   bool headless() const override { return false; }
   bool scriptFailed() const override { return runner_ && runner_->failed(); }
+
+  // The copy is shown now, one refresh after the picture before it: each of
+  // a program's pictures in a row is on the display for a refresh.
+  void showCopy() override {
+    if (drawingChrome_) return;
+    drawChrome();
+    if (!screenChanged()) return;
+    const Uint32 since = SDL_GetTicks() - lastPicture_;
+    if (since < frameMs_) SDL_Delay(frameMs_ - since);
+    showPicture();
+  }
 
  private:
   // The zoom that makes the first window about 80 % of the display's usable
@@ -341,17 +358,32 @@ class SdlBackend : public Backend {
     SDL_UnlockTexture(texture_);
   }
 
-  // Shows the device screen when it changed since it was last shown.
-  void present(bool always) {
-    lastPresent_ = SDL_GetTicks();
+  // The shell's bars, drawn on the screen before a picture is made of it
+  // (their drawing is no program's copy).
+  void drawChrome() {
+    drawingChrome_ = true;
     refreshShellChrome();
+    drawingChrome_ = false;
+  }
+
+  // Whether the screen differs from the picture in the window.
+  bool screenChanged() {
     const DeviceScreen& s = deviceScreen();
-    if (!always && (s.touched == shownTouched_ || shown_ == s.pixels)) {
-      shownTouched_ = s.touched;
-      return;
-    }
+    const bool changed = s.touched != shownTouched_ && shown_ != s.pixels;
+    shownTouched_ = s.touched;
+    return changed;
+  }
+
+  void showPicture() {
     render();
     SDL_RenderPresent(renderer_);
+    lastPicture_ = SDL_GetTicks();
+  }
+
+  // Shows the device screen when it changed since it was last shown.
+  void present(bool always) {
+    drawChrome();
+    if (screenChanged() || always) showPicture();
   }
 
   void handle(const SDL_Event& event) {
@@ -476,7 +508,10 @@ class SdlBackend : public Backend {
   Uint32 wakeEvent_ = 0;
   std::vector<uint16_t> shown_;
   uint64_t shownTouched_ = 0;
-  Uint32 lastPresent_ = 0;
+  Uint32 frameMs_ = 1000 / kRefreshHz;  // one refresh of the display
+  Uint32 lastLook_ = 0;     // when a polling program's screen was last looked at
+  Uint32 lastPicture_ = 0;  // when the window last showed a new picture
+  bool drawingChrome_ = false;
   bool suspended_ = false;
   bool stylusDown_ = false;
   bool fullScreenReturnDown_ = false;

@@ -30,8 +30,13 @@ bool clientRectOnScreen(HWND hwnd, RECT* out);
 
 // Device contexts for windows, made by the drawing code for the window code:
 // the DC draws into the device screen with its origin at the client (or
-// window) corner and clipped to it.
-HDC createWindowDC(HWND hwnd, bool wholeWindow);
+// window) corner and clipped to it. `painting`: the DC is BeginPaint's.
+HDC createWindowDC(HWND hwnd, bool wholeWindow, bool painting);
 void releaseWindowDC(HDC hdc);
+
+// A block was copied into `hdc`. Copied to a window outside painting, it
+// reaches the display at its next refresh, as on the device, before the
+// program goes on.
+void showCopy(HDC hdc);
 
 }  // namespace wince::detail

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "device_screen.h"
 #include "gdi_raster.h"
 
 using namespace wince::gdi;
@@ -148,12 +149,15 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int src
   if (ropUsesPattern(code)) pattern = realisePattern(*dst, dst->brushObject(), ds.bpp);
   SourceMap map = sourceMap(*dst, ds.bpp, src, view.surface.bpp);
   Axis ax = makeAxis(x, width, srcX, srcWidth), ay = makeAxis(y, height, srcY, srcHeight);
+  BOOL copied = TRUE;
   if (ax.dstLen == ax.srcLen && ay.dstLen == ay.srcLen && !ax.mirror && !ay.mirror) {
     blitDevice(*dst, toDevice(*dst, ax.dst, ay.dst, ax.dst + ax.dstLen, ay.dst + ay.dstLen), view.surface,
                ax.src + view.dx, ay.src + view.dy, map, code, pattern ? &*pattern : nullptr);
-    return TRUE;
+  } else {
+    copied = stretch(*dst, ax, ay, view, map, code, pattern ? &*pattern : nullptr, std::nullopt);
   }
-  return stretch(*dst, ax, ay, view, map, code, pattern ? &*pattern : nullptr, std::nullopt);
+  if (copied) wince::detail::showCopy(hdst);
+  return copied;
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {

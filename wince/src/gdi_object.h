@@ -97,6 +97,7 @@ struct Dc : Object {
   ~Dc() override;
 
   bool window = false;
+  bool painting = false;  // window DCs: taken by BeginPaint (else a copy to it is shown at once)
   RECT area{};      // window DCs: the window's area on the screen (device coordinates)
   POINT origin{};   // device position of logical (0, 0)
   HBITMAP bitmap = nullptr;

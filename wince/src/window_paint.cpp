@@ -84,8 +84,8 @@ RECT visibleClientPart(const Window* w) {
   return vis;
 }
 
-HDC clientDC(const Window* w, const RECT& clip) {
-  HDC hdc = detail::createWindowDC(w->handle, false);
+HDC clientDC(const Window* w, const RECT& clip, bool painting) {
+  HDC hdc = detail::createWindowDC(w->handle, false, painting);
   if (hdc != nullptr) IntersectClipRect(hdc, clip.left, clip.top, clip.right, clip.bottom);
   return hdc;
 }
@@ -215,7 +215,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   const RECT paint = w->dirty ? intersect(w->update, visibleClientPart(w)) : RECT{};
   const bool erase = w->dirty && w->erase;
   clearUpdate(w);
-  HDC hdc = clientDC(w, paint);
+  HDC hdc = clientDC(w, paint, true);
   ps->hdc = hdc;
   ps->rcPaint = paint;
   if (erase && hdc != nullptr) ps->fErase = callWindow(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
@@ -228,17 +228,17 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
 }
 
 HDC GetDC(HWND hwnd) {
-  if (hwnd == nullptr) return wince::detail::createWindowDC(nullptr, false);
+  if (hwnd == nullptr) return wince::detail::createWindowDC(nullptr, false, false);
   Window* w = find(hwnd);
   if (w == nullptr) return nullptr;
-  HDC hdc = clientDC(w, visibleClientPart(w));
+  HDC hdc = clientDC(w, visibleClientPart(w), false);
   if (hdc != nullptr) excludeWindowsAbove(hdc, w);
   return hdc;
 }
 
 HDC GetWindowDC(HWND hwnd) {
   if (hwnd != nullptr && find(hwnd) == nullptr) return nullptr;
-  return wince::detail::createWindowDC(hwnd, true);
+  return wince::detail::createWindowDC(hwnd, true, false);
 }
 
 int ReleaseDC(HWND, HDC hdc) {
