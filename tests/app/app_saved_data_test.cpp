@@ -193,7 +193,12 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
     if (d.outcome != Outcome::Kept) {
       EXPECT_EQ(readBytes(copy(1)), damaged);
     }
-    // The stop saves what was kept; the next start finds it whole.
+    // The stop saves what was kept (the alert left open is not saved with
+    // it): the next start finds it whole and tells nothing again.
+    stop();
+    startAgain();
+    EXPECT_EQ(alertText(), u"");
+    EXPECT_EQ(app_->getUserForm()->profile().getSavedGameLength(kSavedSlot) != 0, d.savedGameKept);
     stop();
     EXPECT_EQ(fs::exists(copy(2)), false);
   }
