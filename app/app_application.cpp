@@ -273,17 +273,40 @@ void CAppApplication::listPlayers() {
   for (bool first = true; files.findNextFile(first, name) == 0; first = false) add(name);
 }
 
+// The player whose database was written last: the one who played last when
+// the list's own record of it was lost. -1 without players.
+int16_t CAppApplication::newestPlayer() const {
+  int16_t newest = -1;
+  uint64_t newestTime = 0;
+  for (int16_t i = 0; i < preferences_->getCount(); ++i) {
+    char16_t database[CAppPreferences::kDatabaseNameUnits] = {};
+    CQZCoreDatabaseWin32 files;
+    std::u16string path;
+    uint64_t time = 0;
+    if (!preferences_->getDatabaseName(i, database) || !files.findFileByName(database, path) ||
+        !QZFileModified(path, time)) {
+      continue;
+    }
+    if (newest < 0 || time > newestTime) {
+      newest = i;
+      newestTime = time;
+    }
+  }
+  return newest;
+}
+
 void CAppApplication::chooseStartForm(bool listValid) {
   CQZFFormHandler* handler = getFormHandler();
   char16_t remembered[CAppPreferences::kNameUnits] = {};
   const bool hadUser = listValid && preferences_->getName(preferences_->getCurrent(), remembered);
   listPlayers();
   bool restored = false;
-  if (hadUser) {
-    preferences_->setCurrent(preferences_->find(remembered));
-    restored = users_.restorePlayer(preferences_->getCurrent());
-  }
-  if (!restored || handler->getFormCount() == 0 || !listValid) {
+  if (hadUser) preferences_->setCurrent(preferences_->find(remembered));
+  // No list stored (or a damaged one) while players exist: the choice was
+  // lost, not made.
+  if (!listValid) preferences_->setCurrent(newestPlayer());
+  if (hadUser || !listValid) restored = users_.restorePlayer(preferences_->getCurrent());
+  if (!restored || handler->getFormCount() == 0) {
     handler->closeAllForms();
     handler->tick();
     static_cast<void>(openForm(kAppFormUser, kAppTagUser, 0));

@@ -100,6 +100,7 @@ class CAppApplication : public CQZFApplication {
   // Rebuilds the player list from the databases found and opens the first forms.
   void chooseStartForm(bool listValid);
   void listPlayers();
+  [[nodiscard]] int16_t newestPlayer() const;
   // Saves the player, the list and the settings database; a failure is told.
   void saveAtStop();
   void takeProfile();

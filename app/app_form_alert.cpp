@@ -60,6 +60,9 @@ Handled CAppAlertForm::onEvent(const QZFFormEvent& event) {
   if (event.type == kQZFFormOpened) {
     app_ = findOwner<CAppApplication>();
     if (app_) AppFormLook::applyThemeColour(*this, *app_);
+    // The players' alert tells what this start or switch found: a form
+    // without a name is never saved, so it is told once.
+    if (getFormId() == kAppFormUserAlert) setName("");
   }
   return Handled::kDone;
 }

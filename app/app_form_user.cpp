@@ -21,6 +21,7 @@ namespace {
 
 // A saved-game resource: checksum, length, then the bytes.
 constexpr uint16_t kSavedGameHead = 6;
+constexpr uint32_t kUserType = QZFourCC("USER");
 
 }  // namespace
 
@@ -108,10 +109,18 @@ int16_t CAppUserForm::writeSavedGames(CQZFRsrcDatabase& database) {
 // hears of it; the profile and the other saved games are kept.
 int16_t CAppUserForm::readSavedGames(CQZFRsrcDatabase& database) {
   for (uint16_t slot = 0; slot < kAppGameTypes; ++slot) {
-    const uint16_t size = database.getResourceSize(kSavedGameType, slot);
-    const uint8_t* bytes = size >= kSavedGameHead ? database.getResource(kSavedGameType, slot) : nullptr;
-    const bool good = bytes && base::loadBE32(bytes) == QZComputePreferencesChecksum(bytes, size) &&
-                      base::loadBE16(bytes + 4) == size - kSavedGameHead;
+    const uint8_t* bytes = nullptr;
+    uint16_t size = 0;
+    // Of two records a damaged id gave one slot, one that holds a game.
+    for (const CQZFRsrcDatabase::Record& record : database.getChecksummedRecords(kSavedGameType, slot)) {
+      const bool reads =
+          record.size >= kSavedGameHead && base::loadBE16(record.bytes + 4) == record.size - kSavedGameHead;
+      if (reads && (!bytes || size == kSavedGameHead)) {
+        bytes = record.bytes;
+        size = record.size;
+      }
+    }
+    const bool good = bytes != nullptr;
     const auto length = static_cast<uint16_t>(good ? size - kSavedGameHead : 0);
     std::unique_ptr<uint8_t[]> block(length ? new (std::nothrow) uint8_t[length] : nullptr);
     if (block) std::memcpy(block.get(), bytes + kSavedGameHead, length);
@@ -121,6 +130,13 @@ int16_t CAppUserForm::readSavedGames(CQZFRsrcDatabase& database) {
     if (!good && formHandler_) formHandler_->noteDroppedPart();
   }
   return 0;
+}
+
+void CAppUserForm::readSavedGamesOf(const char16_t* databaseName) {
+  CQZFRsrcDatabase database;
+  if (database.open(databaseName, QZFGetCreatorID(), kUserType, false) != QZ_OK) return;
+  static_cast<void>(readSavedGames(database));
+  static_cast<void>(database.discard());
 }
 
 int16_t CAppUserForm::saveProfile(int userIndex) {

@@ -37,6 +37,10 @@ class CAppUserForm : public CQZFForm {
                                            uint8_t* record) override;
 
   void resetProfile() { profile_.reset(); }
+  // The saved games of the player's database, when its profile record could
+  // not be read: they are records of their own. What does not read is left
+  // out; the file is not written.
+  void readSavedGamesOf(const char16_t* databaseName);
   // Saves every open form in the player's database; -1 when the index names no player.
   [[nodiscard]] int16_t saveProfile(int userIndex);
   // The player's new name in the profile and the list, then saved; -1 for no player.

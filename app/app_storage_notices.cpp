@@ -4,6 +4,8 @@
 
 #include "app_application.h"
 #include "app_form_ids.h"
+#include "app_preferences.h"
+#include "qz_controls.h"
 #include "qz_lifecycle.h"
 #include "qz_preferences.h"
 #include "qzf_resource.h"
@@ -13,12 +15,19 @@ namespace {
 constexpr uint16_t kTitle = 2030;
 constexpr uint16_t kCopyKept = 2035;
 constexpr uint16_t kCopyFailed = 2036;
+constexpr uint16_t kSettingsRepaired = 2039;
+constexpr uint16_t kLostPlayer = 2040;
+constexpr uint16_t kLostSystem = 2041;
+constexpr uint16_t kLostKeys = 2042;
+constexpr uint16_t kLostTiming = 2043;
+constexpr uint16_t kLostUnrecognised = 2044;
+constexpr uint16_t kSettingsLost = 2045;
 constexpr uint16_t kText = 20;
 constexpr uint16_t kButton = 1;
 constexpr int32_t kOk = 1010;
 
 // The text string of each kind, in the order of the kinds.
-constexpr uint16_t kKindText[] = {2031, 2032, 2033, 2034, 2037};
+constexpr uint16_t kKindText[] = {2031, 2032, 2033, 2034, 2037, 2038};
 
 void replaceAll(std::u16string& text, std::u16string_view token, const std::u16string& value) {
   for (size_t at = text.find(token); at != std::u16string::npos; at = text.find(token, at + value.size())) {
@@ -40,6 +49,7 @@ void CAppStorageNotices::addRestoreDamage(const char16_t* player, const CQZFForm
                                           bool profileLost) {
   Kind kind = kPartDropped;
   if (profileLost) kind = kProfileLost;
+  else if (damage.repaired) kind = kRepaired;
   else if (!damage.formsDropped) kind = kSavedGameDropped;
   pending_.push_back({kind, player ? player : u"", damage.copy});
 }
@@ -50,20 +60,54 @@ void CAppStorageNotices::addSaveFailure() {
   if (!pending) pending_.push_back({kSaveFailed, u"", u""});
 }
 
+namespace {
+
+// What the settings notice says went back to its defaults: each block by
+// what it holds, and blocks the damage made unrecognisable.
+std::u16string settingsLost(const QZPreferencesDamage& damage) {
+  std::u16string names;
+  const auto add = [&names](uint16_t text) {
+    const std::u16string name = CQZFResourceManager::getStringText(text);
+    if (names.find(name) != std::u16string::npos) return;
+    if (!names.empty()) names += u", ";
+    names += name;
+  };
+  for (const uint32_t block : damage.lost) {
+    if (block == QZPreferencesType(CAppPreferences::kPreferencesId, true)) add(kLostPlayer);
+    else if (block == QZPreferencesType(QZ_SYSTEM_PREFERENCES_ID, true)) add(kLostSystem);
+    else if (block == QZPreferencesType(QZ_SYSTEM_PREFERENCES_ID, false)) add(kLostTiming);
+    else if (block == QZPreferencesType(QZ_KEY_MAP_PREFERENCES_ID, true)) add(kLostKeys);
+    else add(kLostUnrecognised);
+  }
+  if (damage.unrecognised) add(kLostUnrecognised);
+  return names;
+}
+
+uint16_t settingsText(const QZPreferencesDamage& damage) {
+  if (damage.fileLost) return kSettingsLost;
+  const bool nothingLost = damage.lost.empty() && !damage.unrecognised;
+  return nothingLost ? kSettingsRepaired : kKindText[CAppStorageNotices::kSettingsDamaged];
+}
+
+}  // namespace
+
 std::u16string CAppStorageNotices::textOf(const Notice& notice) {
-  std::u16string text = CQZFResourceManager::getStringText(kKindText[notice.kind]);
+  const uint16_t id = notice.kind == kSettingsDamaged ? settingsText(notice.settings) : kKindText[notice.kind];
+  std::u16string text = CQZFResourceManager::getStringText(id);
   if (notice.kind != kSaveFailed) {
     text += u" ";
     text += CQZFResourceManager::getStringText(notice.copy.empty() ? kCopyFailed : kCopyKept);
   }
   replaceAll(text, u"#a", notice.player);
   replaceAll(text, u"#b", addedToName(notice.copy));
+  replaceAll(text, u"#c", settingsLost(notice.settings));
   return text;
 }
 
 void CAppStorageNotices::showNext() {
-  std::u16string copy;
-  if (QZTakePreferencesDamage(copy)) pending_.push_back({kSettingsDamaged, u"", copy});
+  if (QZPreferencesDamage settings; QZTakePreferencesDamage(settings)) {
+    pending_.push_back({kSettingsDamaged, u"", settings.copy, settings});
+  }
   CQZFFormHandler* handler = app_.getFormHandler();
   if (pending_.empty() || !handler || handler->findForm(kAppFormUserAlert)) return;
   const Notice notice = pending_.front();

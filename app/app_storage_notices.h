@@ -9,13 +9,14 @@
 #include <deque>
 #include <string>
 
+#include "qz_preferences.h"
 #include "qzf_form_handler.h"
 
 class CAppApplication;
 
 class CAppStorageNotices {
  public:
-  enum Kind : uint8_t { kProfileLost, kPartDropped, kSavedGameDropped, kSettingsDamaged, kSaveFailed };
+  enum Kind : uint8_t { kProfileLost, kPartDropped, kSavedGameDropped, kSettingsDamaged, kSaveFailed, kRepaired };
 
   explicit CAppStorageNotices(CAppApplication& application) : app_(application) {}
 
@@ -36,6 +37,8 @@ class CAppStorageNotices {
     Kind kind;
     std::u16string player;
     std::u16string copy;  // device path of the copy kept aside, empty for none
+    // Of the settings database: what went back to its defaults.
+    QZPreferencesDamage settings = {};
   };
   static std::u16string textOf(const Notice& notice);
 

@@ -114,6 +114,7 @@ bool CAppUserManager::restorePlayer(int16_t user) {
   CAppProfile& profile = app_.getUserForm()->profile();
   profile.reset();
   QZFWStrCopyN(profile.userName, name, CAppPreferences::kMaxNameLength);
+  app_.getUserForm()->readSavedGamesOf(database);
   return true;
 }
 

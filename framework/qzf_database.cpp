@@ -1,5 +1,11 @@
 #include "qzf_database.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "qz_preferences.h"
+
 // --- Byte accessors ----------------------------------------------------------
 
 QZStatus CQZFDatabase::putChars(uint8_t* buffer, const char* text, uint32_t offset, uint32_t n) {
@@ -88,11 +94,64 @@ uint16_t CQZFRsrcDatabase::getResourceSize(uint32_t type, uint16_t id) {
   return database_ ? database_->getResourceSize(type, id) : 0;
 }
 
+namespace {
+
+constexpr uint32_t kChecksumSize = 4;
+
+bool checks(const uint8_t* record, uint32_t size) {
+  return size >= kChecksumSize && base::loadBE32(record) == QZComputePreferencesChecksum(record, size);
+}
+
+// The first length of bytes, up to 65,535, whose checksum holds; 0 for none.
+uint32_t checkedLength(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kChecksumSize) return 0;
+  const uint32_t stored = base::loadBE32(bytes.data());
+  const auto limit = static_cast<uint32_t>(std::min<size_t>(bytes.size(), 0xFFFF));
+  uint32_t sum = QZComputePreferencesChecksum(bytes.data(), kChecksumSize) ^ kQZChecksumMask;
+  for (uint32_t length = kChecksumSize;; ++length) {
+    if ((sum ^ kQZChecksumMask) == stored) return length;
+    if (length == limit) return 0;
+    sum += ((bytes[length] ^ length ^ 0xA5u) * 31u) + length;
+  }
+}
+
+}  // namespace
+
+uint8_t* CQZFRsrcDatabase::getChecksummedResource(uint32_t type, uint16_t id, uint16_t& sizeOut) {
+  sizeOut = 0;
+  if (!database_) return nullptr;
+  const uint32_t length = database_->getResourceLength(type, id);
+  uint8_t* bytes = length > 0 && length <= 0xFFFF ? database_->getResource(type, id) : nullptr;
+  if (bytes && checks(bytes, length)) {
+    sizeOut = static_cast<uint16_t>(length);
+    return bytes;
+  }
+  const std::vector<uint8_t> reach = database_->readResourceReach(type, id);
+  const uint32_t fitted = checkedLength(reach);
+  if (fitted == 0 || database_->refitResource(type, id, fitted) != QZ_OK) return nullptr;
+  sizeOut = static_cast<uint16_t>(fitted);
+  return database_->getResource(type, id);
+}
+
+std::vector<CQZFRsrcDatabase::Record> CQZFRsrcDatabase::getChecksummedRecords(uint32_t type, uint16_t id) {
+  std::vector<Record> records;
+  if (!database_) return records;
+  uint32_t size = 0;
+  for (uint16_t n = 0; uint8_t* twin = database_->getResourceTwin(type, id, n, size); ++n) {
+    if (size <= 0xFFFF && checks(twin, size)) records.insert(records.begin(), {twin, static_cast<uint16_t>(size)});
+  }
+  uint16_t named = 0;
+  if (uint8_t* bytes = getChecksummedResource(type, id, named)) records.push_back({bytes, named});
+  return records;
+}
+
 QZStatus CQZFRsrcDatabase::releaseResource(uint32_t type, uint16_t id) {
   return database_ ? database_->releaseResource(type, id) : QZ_ERR_NO_MEMORY;
 }
 
 bool CQZFRsrcDatabase::isWhole() { return database_ && database_->isWhole(); }
+
+uint16_t CQZFRsrcDatabase::countDroppedResources() { return database_ ? database_->countDroppedResources() : 0; }
 
 uint16_t CQZFRsrcDatabase::countUnreadResources() { return database_ ? database_->countUnreadResources() : 0; }
 

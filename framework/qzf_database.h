@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qz_core_database.h"
 #include "qz_record_database.h"
@@ -86,11 +87,26 @@ class CQZFRsrcDatabase final : public CQZFOwnedDatabase<CQZResourceDatabase> {
   [[nodiscard]] QZStatus removeAllResources();
   uint8_t* getResource(uint32_t type, uint16_t id);
   uint16_t getResourceSize(uint32_t type, uint16_t id);
+  // A record whose first 4 bytes hold the record checksum of the rest
+  // (big-endian): its bytes and size, or null when it is absent or no length
+  // checks. When the length the directory gives does not check (the offset
+  // of the entry after it was damaged), the record takes the first length of
+  // the file's bytes at its offset that does.
+  uint8_t* getChecksummedResource(uint32_t type, uint16_t id, uint16_t& sizeOut);
+  // Every record of the type and id that checks, the file's later entries
+  // first: the twins a damaged id gave it, then the one the directory names.
+  struct Record {
+    uint8_t* bytes;
+    uint16_t size;
+  };
+  std::vector<Record> getChecksummedRecords(uint32_t type, uint16_t id);
   [[nodiscard]] QZStatus releaseResource(uint32_t type, uint16_t id);
   // The file held nothing but what its directory names (see CQZResourceDatabase).
   bool isWhole();
   // Entries found at open that nobody has read since.
   uint16_t countUnreadResources();
+  // Entries of the directory left out at open (offsets outside the data).
+  uint16_t countDroppedResources();
 };
 
 // A record database: numbered records in file order.

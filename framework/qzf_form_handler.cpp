@@ -247,18 +247,25 @@ int16_t CQZFFormHandler::failRestore(int32_t keepFormId) {
   return QZ_ERR_SIZE_MISMATCH;
 }
 
+// Records in the order of their ids; an id a damaged entry left out ends
+// nothing, and two records a damaged id gave one id are both restored, the
+// later in the file first.
 int16_t CQZFFormHandler::restoreRecords(CQZFRsrcDatabase& database, int32_t keepFormId) {
-  for (uint16_t i = 0;; ++i) {
-    const uint16_t size = database.getResourceSize(kSavedFormType, i);
-    if (size == 0) return 0;
-    uint8_t* record = database.getResource(kSavedFormType, i);
-    const bool good = record && restoreRecord(database, record, size);
-    static_cast<void>(database.releaseResource(kSavedFormType, i));
+  for (uint32_t i = 0; i < QZ_NO_ID; ++i) {
+    const auto id = static_cast<uint16_t>(i);
+    if (database.getResourceSize(kSavedFormType, id) == 0) continue;
+    const std::vector<CQZFRsrcDatabase::Record> records = database.getChecksummedRecords(kSavedFormType, id);
+    bool good = !records.empty();
+    for (const CQZFRsrcDatabase::Record& record : records) {
+      good = good && restoreRecord(database, record.bytes, record.size);
+    }
+    static_cast<void>(database.releaseResource(kSavedFormType, id));
     if (!good) {
       damage_.formsDropped = true;
       return failRestore(keepFormId);
     }
   }
+  return 0;
 }
 
 bool CQZFFormHandler::keepDamagedCopy(const char16_t* name) {
@@ -287,14 +294,16 @@ int16_t CQZFFormHandler::restoreForms(uint32_t creator, const char16_t* name, bo
     return opened;
   }
   const int16_t result = restoreRecords(*database, keepFormId);
-  if (!database->isWhole() || database->countUnreadResources() > 0) damage_.formsDropped = true;
-  if (damage_.formsDropped || damage_.partsDropped > 0) keepDamagedCopy(name);
-  if (result >= 0 && deleteAfter) static_cast<void>(database->deleteDatabase());
+  if (database->countDroppedResources() > 0 || database->countUnreadResources() > 0) damage_.formsDropped = true;
+  damage_.repaired = !database->isWhole() && !damage_.formsDropped && damage_.partsDropped == 0;
+  if (any(damage_)) keepDamagedCopy(name);
+  // Reading writes nothing: the file changes only when the forms are saved.
+  static_cast<void>(result >= 0 && deleteAfter ? database->deleteDatabase() : database->discard());
   return result;
 }
 
 bool CQZFFormHandler::takeRestoreDamage(RestoreDamage& out) {
-  if (!damage_.formsDropped && damage_.partsDropped == 0) return false;
+  if (!any(damage_)) return false;
   out = std::exchange(damage_, RestoreDamage{});
   return true;
 }

@@ -59,6 +59,8 @@ class CQZFFormHandler : public CQZFObject {
     bool formsDropped = false;
     // Parts of their state that restored forms left out (noteDroppedPart).
     uint16_t partsDropped = 0;
+    // The file's layout was damaged, yet every record in it was read.
+    bool repaired = false;
     // The device path of the copy kept aside; empty when none could be made.
     std::u16string copy;
   };
@@ -66,6 +68,7 @@ class CQZFFormHandler : public CQZFObject {
   void noteDroppedPart() { ++damage_.partsDropped; }
   // The damage of the last restore, once: false when there was none.
   bool takeRestoreDamage(RestoreDamage& out);
+  static bool any(const RestoreDamage& d) { return d.formsDropped || d.partsDropped > 0 || d.repaired; }
 
   // Removes the forms marked closed and updates the others, top first.
   virtual void tick();

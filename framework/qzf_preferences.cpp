@@ -44,7 +44,7 @@ QZStatus CQZFPreferences::load() {
   if (counted != QZ_OK) return CQZFApplication::report(this, "qzf_preferences", 40, counted);
   if (stored != expected || stored <= kChecksumSize) {
     // A block stored at another size is damaged; none at all is a first start.
-    if (stored != 0) QZNotePreferencesDamage();
+    if (stored != 0) QZNotePreferencesDamage(preferencesId_, saved_ != 0);
     return QZ_ERR_SIZE_MISMATCH;
   }
   std::unique_ptr<uint8_t[]> buffer = allocate(stored);
@@ -63,7 +63,7 @@ QZStatus CQZFPreferences::load() {
     if (status == QZ_OK) status = serialiseSettings(reader);
   }
   if (status < 0) {
-    QZNotePreferencesDamage();
+    QZNotePreferencesDamage(preferencesId_, saved_ != 0);
     setDefaults();
     return QZ_ERR_SIZE_MISMATCH;
   }

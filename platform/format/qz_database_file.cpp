@@ -1,5 +1,6 @@
 #include "qz_database_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -32,6 +33,25 @@ void writeHeader(const QZDatabaseHeader& h, uint16_t count, base::ByteWriter& w)
   w.writeBE32(h.uniqueIdSeed);
   w.writeBE32(h.nextEntryList);
   w.writeBE16(count);
+}
+
+// The directory entry at index i; the caller has checked that it lies within the bytes.
+QZDatabaseEntry entryAt(const uint8_t* bytes, QZDatabaseKind kind, uint32_t i) {
+  base::ByteReader r(bytes + QZ_DB_HEADER_SIZE + static_cast<size_t>(i) * QZEntrySize(kind), QZEntrySize(kind));
+  QZDatabaseEntry e;
+  if (kind == QZDatabaseKind::Resource) {
+    e.type = r.readBE32();
+    e.id = r.readBE16();
+    e.offset = r.readBE32();
+  } else {
+    e.offset = r.readBE32();
+    r.readBytes(e.extra, 4);
+  }
+  return e;
+}
+
+constexpr uint64_t dataStart(QZDatabaseKind kind, uint64_t count) {
+  return QZ_DB_HEADER_SIZE + count * QZEntrySize(kind) + QZ_DB_GAP_SIZE;
 }
 
 }  // namespace
@@ -67,17 +87,9 @@ QZStatus QZParseDatabase(const uint8_t* bytes, size_t available, uint64_t fileLe
   }
   const auto size = static_cast<uint32_t>(fileLength);
   entries.resize(header.count);
-  base::ByteReader directory(bytes + QZ_DB_HEADER_SIZE, static_cast<size_t>(directoryEnd) - QZ_DB_HEADER_SIZE);
   for (uint32_t i = 0; i < header.count; ++i) {
     QZDatabaseEntry& e = entries[i];
-    if (kind == QZDatabaseKind::Resource) {
-      e.type = directory.readBE32();
-      e.id = directory.readBE16();
-      e.offset = directory.readBE32();
-    } else {
-      e.offset = directory.readBE32();
-      directory.readBytes(e.extra, 4);
-    }
+    e = entryAt(bytes, kind, i);
     const uint32_t floor = i == 0 ? static_cast<uint32_t>(directoryEnd) : entries[i - 1].offset;
     if (e.offset < floor || e.offset > size) {
       entries.clear();
@@ -87,6 +99,61 @@ QZStatus QZParseDatabase(const uint8_t* bytes, size_t available, uint64_t fileLe
   for (uint32_t i = 0; i < header.count; ++i) {
     const uint32_t end = i + 1 < header.count ? entries[i + 1].offset : size;
     entries[i].size = end - entries[i].offset;
+  }
+  return QZ_OK;
+}
+
+namespace {
+
+// The entry count: the stored one when the first entry's data starts right
+// after it, else the one the first entry's offset gives, else as many of
+// the stored entries as the file holds.
+uint32_t salvageCount(const uint8_t* bytes, size_t size, QZDatabaseKind kind, uint16_t stored) {
+  const uint32_t fits =
+      size < dataStart(kind, 0) ? 0 : static_cast<uint32_t>((size - dataStart(kind, 0)) / QZEntrySize(kind));
+  const bool storedFits = stored <= fits && (stored == 0 ? size == dataStart(kind, 0)
+                                                          : entryAt(bytes, kind, 0).offset == dataStart(kind, stored));
+  if (storedFits) return stored;
+  if (fits > 0) {
+    const uint64_t first = entryAt(bytes, kind, 0).offset;
+    if (first >= dataStart(kind, 1) && (first - dataStart(kind, 0)) % QZEntrySize(kind) == 0) {
+      const uint64_t count = (first - dataStart(kind, 0)) / QZEntrySize(kind);
+      if (count <= fits && count <= QZ_DB_MAX_ENTRIES) return static_cast<uint32_t>(count);
+    }
+  }
+  return std::min<uint32_t>(stored, fits);
+}
+
+}  // namespace
+
+QZStatus QZSalvageDatabase(const uint8_t* bytes, size_t size, QZDatabaseKind kind, QZDatabaseHeader& header,
+                           std::vector<QZDatabaseEntry>& entries, QZSalvage& salvage) {
+  entries.clear();
+  salvage = QZSalvage{};
+  if (size > 0xFFFFFFFFu || QZParseDatabaseHeader(bytes, size, header) != QZ_OK) return QZ_ERR_GENERAL;
+  const uint32_t count = salvageCount(bytes, size, kind, header.count);
+  const uint64_t start = dataStart(kind, count);
+  bool intact = count == header.count && start <= size && (count > 0 || size == start);
+  uint64_t previous = start;
+  for (uint32_t i = 0; i < count; ++i) {
+    const QZDatabaseEntry e = entryAt(bytes, kind, i);
+    intact = intact && e.offset >= previous && (i > 0 || e.offset == start);
+    previous = e.offset;
+    if (e.offset >= start && e.offset <= size) entries.push_back(e);
+  }
+  salvage.dropped = count - static_cast<uint32_t>(entries.size());
+  // Data that no entry names at all was left out with its entries.
+  if (entries.empty() && size > start) salvage.dropped = std::max<uint32_t>(salvage.dropped, 1);
+  salvage.intact = intact && salvage.dropped == 0;
+  // Each entry runs to the nearest offset above its own; a later entry at
+  // the same offset makes it empty.
+  std::vector<uint32_t> order(entries.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&entries](uint32_t a, uint32_t b) { return entries[a].offset < entries[b].offset; });
+  for (size_t k = 0; k < order.size(); ++k) {
+    const uint32_t end = k + 1 < order.size() ? entries[order[k + 1]].offset : static_cast<uint32_t>(size);
+    entries[order[k]].size = end - entries[order[k]].offset;
   }
   return QZ_OK;
 }

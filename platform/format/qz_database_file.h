@@ -69,6 +69,21 @@ QZStatus QZParseDatabaseHeader(const uint8_t* bytes, size_t size, QZDatabaseHead
 QZStatus QZParseDatabase(const uint8_t* bytes, size_t available, uint64_t fileLength, QZDatabaseKind kind,
                          QZDatabaseHeader& header, std::vector<QZDatabaseEntry>& entries);
 
+// Reads what a damaged file still holds (the whole file in bytes): the
+// entries whose offsets lie within the data, each running to the nearest
+// offset above its own (or the end of the file). When the stored count
+// disagrees with where the first entry's data starts, that start gives the
+// count. -1 only when the header itself is cut short.
+struct QZSalvage {
+  // The file is laid out exactly as it is written: the count, and offsets
+  // in order from right after the gap.
+  bool intact = false;
+  // Entries of the directory left out: their offsets lie outside the data.
+  uint32_t dropped = 0;
+};
+QZStatus QZSalvageDatabase(const uint8_t* bytes, size_t size, QZDatabaseKind kind, QZDatabaseHeader& header,
+                           std::vector<QZDatabaseEntry>& entries, QZSalvage& salvage);
+
 // Writes a whole file image: the header with the item count, the directory
 // with offsets from the end of the gap, the gap, then every item's data. The
 // offsets of blocks we do not carry (application and sort info) are written as

@@ -178,6 +178,9 @@ QZStatus CQZCoreDatabaseWin32::writeDatabaseFile(const std::u16string& path, con
                                                  QZDatabaseKind kind, const std::vector<QZDatabaseItem>& items) {
   std::vector<uint8_t> bytes;
   if (!QZBuildDatabase(header, kind, items, bytes)) return QZ_ERR_GENERAL;
+  // A file that holds these bytes already is left as it is.
+  std::vector<uint8_t> stored;
+  if (QZFileReadAll(path, stored) && stored == bytes) return QZ_OK;
   return QZFileReplace(path, bytes) ? QZ_OK : QZ_ERR_GENERAL;
 }
 

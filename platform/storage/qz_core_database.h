@@ -78,7 +78,8 @@ class CQZCoreDatabaseWin32 final : public CQZCoreDatabase {
   // folder, replacing any file of that name. 0 or -1.
   QZStatus createDatabaseFile(const char16_t* name, uint32_t creator, uint32_t type, QZDatabaseKind kind);
 
-  // Writes a whole database file through a temporary file. 0 or -1.
+  // Writes a whole database file through a temporary file, unless it holds
+  // the same bytes already. 0 or -1.
   static QZStatus writeDatabaseFile(const std::u16string& path, const QZDatabaseHeader& header, QZDatabaseKind kind,
                                     const std::vector<QZDatabaseItem>& items);
 

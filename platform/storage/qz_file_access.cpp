@@ -52,6 +52,15 @@ bool QZFileLength(const std::u16string& path, uint64_t& length) {
   return true;
 }
 
+bool QZFileModified(const std::u16string& path, uint64_t& time) {
+  WIN32_FIND_DATA data;
+  HANDLE find = FindFirstFile(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  time = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
 bool QZFileDelete(const std::u16string& path) { return DeleteFile(path.c_str()) != FALSE; }
 
 bool QZFileExists(const std::u16string& path) { return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

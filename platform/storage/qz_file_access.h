@@ -20,6 +20,10 @@ bool QZFileReplace(const std::u16string& path, const std::vector<uint8_t>& bytes
 // The length of a file in bytes; false when it cannot be opened.
 bool QZFileLength(const std::u16string& path, uint64_t& length);
 
+// When the file was last written, in the device's file-time units; false
+// when it cannot be found.
+bool QZFileModified(const std::u16string& path, uint64_t& time);
+
 bool QZFileDelete(const std::u16string& path);
 
 bool QZFileExists(const std::u16string& path);

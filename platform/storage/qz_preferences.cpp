@@ -1,5 +1,6 @@
 #include "qz_preferences.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ constexpr uint32_t kEffectsOffOffset = 183;
 constexpr uint32_t kLanguageOffset = 194;
 constexpr uint32_t kOrientationOffset = 196;
 constexpr int32_t kSoundModeUnknown = 3;
+constexpr int16_t kLongestInterval = 1000;
 
 struct PreferencesOwner {
   std::u16string title;
@@ -36,10 +38,10 @@ std::u16string settingsName() { return owner().title + u"-Settings"; }
 
 // What was found damaged in the open settings database.
 struct Damage {
-  bool noted = false;    // a copy was tried since the database opened
-  bool toTell = false;   // not yet taken by the application
-  bool keepFile = false; // no copy could be made: the file is never written
-  std::u16string copy;
+  bool noted = false;     // a copy was tried since the database opened
+  bool toTell = false;    // not yet taken by the application
+  bool keepFile = false;  // no copy could be made: the file is never written
+  QZPreferencesDamage told;
 };
 
 Damage& damage() {
@@ -56,8 +58,21 @@ bool keepCopyOfDamaged() {
   std::u16string path;
   CQZCoreDatabaseWin32 finder;
   const std::u16string name = settingsName();
-  d.keepFile = !finder.findFileByName(name.c_str(), path) || !QZFileKeepCopy(path, d.copy);
+  d.keepFile = !finder.findFileByName(name.c_str(), path) || !QZFileKeepCopy(path, d.told.copy);
   return !d.keepFile;
+}
+
+// The unsaved system block: the intervals in hundredths of a second (idle
+// 1-1000, tick 1-1000 or -1 for stopped) and two state words, never
+// negative. A block outside them is damaged and noted.
+bool unsavedBlockReads(const uint8_t* block) {
+  const auto idle = static_cast<int16_t>(base::loadLE16(block));
+  const auto tick = static_cast<int16_t>(base::loadLE16(block + 2));
+  const bool reads = idle >= 1 && idle <= kLongestInterval && (tick == -1 || (tick >= 1 && tick <= kLongestInterval)) &&
+                     static_cast<int32_t>(base::loadLE32(block + 4)) >= 0 &&
+                     static_cast<int32_t>(base::loadLE32(block + 8)) >= 0;
+  if (!reads) QZNotePreferencesDamage(QZ_SYSTEM_PREFERENCES_ID, false);
+  return reads;
 }
 
 }  // namespace
@@ -75,7 +90,7 @@ CQZResourceDatabase* QZGetPreferencesDatabase() {
 uint32_t QZComputePreferencesChecksum(const uint8_t* record, uint32_t length) {
   uint32_t h = 666;
   for (uint32_t i = 4; i < length; ++i) h += ((record[i] ^ i ^ 0xA5u) * 31u) + i;
-  return h ^ 0xA965965Au;
+  return h ^ kQZChecksumMask;
 }
 
 QZStatus QZOpenPreferences() {
@@ -87,12 +102,16 @@ QZStatus QZOpenPreferences() {
   const uint32_t creator = owner().creator;
   QZStatus status = db->open(name.c_str(), creator, QZ_PREFERENCES_TYPE, false, false);
   if (status == QZ_OK) {
+    damage().told.unrecognised = db->countDroppedResources() > 0;
     if (!db->isWhole()) keepCopyOfDamaged();
     return QZ_OK;
   }
   std::u16string existing;
   CQZCoreDatabaseWin32 finder;
-  if (finder.findFileByName(name.c_str(), existing) && !keepCopyOfDamaged()) return status;
+  if (finder.findFileByName(name.c_str(), existing)) {
+    damage().told.fileLost = true;
+    if (!keepCopyOfDamaged()) return status;
+  }
   status = db->create(name.c_str(), creator, QZ_PREFERENCES_TYPE);
   if (status != QZ_OK) return status;
   return db->open(name.c_str(), creator, QZ_PREFERENCES_TYPE, false, false);
@@ -110,13 +129,22 @@ QZStatus QZSavePreferencesFile() {
   return damage().keepFile ? QZ_ERR_GENERAL : db->save();
 }
 
-void QZNotePreferencesDamage() { keepCopyOfDamaged(); }
+void QZNotePreferencesDamage(uint16_t id, bool saved) {
+  std::vector<uint32_t>& lost = damage().told.lost;
+  if (std::find(lost.begin(), lost.end(), QZPreferencesType(id, saved)) == lost.end()) {
+    lost.push_back(QZPreferencesType(id, saved));
+  }
+  keepCopyOfDamaged();
+}
 
-bool QZTakePreferencesDamage(std::u16string& copyOut) {
+bool QZTakePreferencesDamage(QZPreferencesDamage& out) {
   Damage& d = damage();
   if (!d.toTell) return false;
   d.toTell = false;
-  copyOut = d.copy;
+  out = d.told;
+  d.told.lost.clear();
+  d.told.unrecognised = false;
+  d.told.fileLost = false;
   return true;
 }
 
@@ -131,8 +159,9 @@ QZStatus QZReadPreferences(uint16_t id, bool saved, void* buffer, uint16_t size)
   const uint32_t type = QZPreferencesType(id, saved);
   const uint32_t stored = db->getResourceLength(type, 0);
   if (stored != size || db->readResource(type, 0, size, buffer) != size) {
-    // A block stored at another size is damaged; an absent one is new.
-    if (stored != 0) QZNotePreferencesDamage();
+    // A block stored at another size (none at all included) is damaged; an
+    // absent one is new.
+    if (db->getResource(type, 0) != nullptr) QZNotePreferencesDamage(id, saved);
     return QZ_ERR_GENERAL;
   }
   return QZ_OK;
@@ -166,7 +195,7 @@ QZStatus QZGetPreferences(uint16_t id, bool saved, void* buffer, uint16_t size, 
   if (status != QZ_OK || !withChecksum) return status;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   if (base::loadLE32(bytes) == QZComputePreferencesChecksum(bytes, size)) return QZ_OK;
-  QZNotePreferencesDamage();
+  QZNotePreferencesDamage(id, saved);
   return QZ_ERR_GENERAL;
 }
 
@@ -178,7 +207,8 @@ QZSystemPreferences& QZGetSystemPreferences() {
 QZStatus QZLoadSystemPreferences() {
   QZSystemPreferences& p = QZGetSystemPreferences();
   uint8_t unsaved[QZ_SYSTEM_UNSAVED_SIZE] = {};
-  if (QZReadPreferences(QZ_SYSTEM_PREFERENCES_ID, false, unsaved, sizeof unsaved) == QZ_OK) {
+  if (QZReadPreferences(QZ_SYSTEM_PREFERENCES_ID, false, unsaved, sizeof unsaved) == QZ_OK &&
+      unsavedBlockReads(unsaved)) {
     p.idleInterval = static_cast<int16_t>(base::loadLE16(unsaved));
     p.tickInterval = static_cast<int16_t>(base::loadLE16(unsaved + 2));
     p.currentState = static_cast<int32_t>(base::loadLE32(unsaved + 4));

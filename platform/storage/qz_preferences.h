@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "qz_types.h"
 
@@ -28,7 +29,9 @@ void QZSetPreferencesOwner(const char16_t* title, uint32_t creator);
 // The settings database object (exists for the whole run).
 CQZResourceDatabase* QZGetPreferencesDatabase();
 
-// The record checksum over bytes 4..length-1 of a record.
+// The record checksum over bytes 4..length-1 of a record: a sum from 666,
+// given out XORed with this mask.
+constexpr uint32_t kQZChecksumMask = 0xA965965Au;
 uint32_t QZComputePreferencesChecksum(const uint8_t* record, uint32_t length);
 
 // Opens the settings database; creates it when there is none. A file of its
@@ -42,13 +45,18 @@ QZStatus QZClosePreferences();
 // Writes the open database to its file now (as the close will); -1 when it
 // is not open, may not be overwritten or the write fails.
 QZStatus QZSavePreferencesFile();
-// Something stored in the settings database could not be read: a copy of
-// the file is kept aside (once per opening) before anything is written.
-void QZNotePreferencesDamage();
-// Whether damage was noted since the last call (each damage is told once);
-// copyOut is the device path of the copy kept aside, empty when none could
-// be made.
-bool QZTakePreferencesDamage(std::u16string& copyOut);
+// A block stored in the settings database could not be read (its size or
+// values are wrong) and went back to its defaults: a copy of the file is
+// kept aside (once per opening) before anything is written.
+void QZNotePreferencesDamage(uint16_t id, bool saved);
+// What was found damaged since the last take (each damage is told once).
+struct QZPreferencesDamage {
+  std::u16string copy;         // device path of the copy kept aside, empty when none could be made
+  std::vector<uint32_t> lost;  // the types of the blocks that went back to their defaults
+  bool unrecognised = false;   // entries the damage made unrecognisable were left out
+  bool fileLost = false;       // nothing of the file could be read
+};
+bool QZTakePreferencesDamage(QZPreferencesDamage& out);
 uint16_t QZGetPreferencesSize(uint16_t id, bool saved);
 // 0 when the stored block has exactly size bytes and all were copied; else -1.
 QZStatus QZReadPreferences(uint16_t id, bool saved, void* buffer, uint16_t size);

@@ -18,24 +18,26 @@ QZStatus CQZResourceDatabaseWin32::open(const char16_t* name, uint32_t creator, 
                                         bool anyName) {
   if (open_) return QZ_ERR_NO_DATABASE;
   std::u16string path;
-  if (core_.findDatabaseFile(name, creator, type, anyName, path) != QZ_OK) return QZ_ERR_NO_DATABASE;
-  std::vector<QZDatabaseEntry> entries;
-  std::vector<uint8_t> bytes;
-  const QZStatus read = CQZCoreDatabaseWin32::readDatabaseFile(path, QZDatabaseKind::Resource, header_, entries,
-                                                               onDemand ? nullptr : &bytes);
-  if (read != QZ_OK) {
-    freeAll();
-    return read;
+  const bool matches = core_.findDatabaseFile(name, creator, type, anyName, path) == QZ_OK;
+  if (!matches && (onDemand || !core_.findFileByName(name, path))) return QZ_ERR_NO_DATABASE;
+  QZStatus status = QZ_OK;
+  if (onDemand) {
+    std::vector<QZDatabaseEntry> entries;
+    status = CQZCoreDatabaseWin32::readDatabaseFile(path, QZDatabaseKind::Resource, header_, entries, nullptr);
+    if (status == QZ_OK) status = readEntries(entries, nullptr);
+  } else {
+    status = salvage(path);
   }
-  if (readEntries(entries, onDemand ? nullptr : &bytes) != QZ_OK) {
+  if (status != QZ_OK) {
     freeAll();
-    return QZ_ERR_GENERAL;
+    return status;
   }
-  if (!onDemand) {
-    const uint64_t dataStart =
-        QZ_DB_HEADER_SIZE + entries.size() * uint64_t{QZEntrySize(QZDatabaseKind::Resource)} + QZ_DB_GAP_SIZE;
-    const uint64_t firstData = entries.empty() ? bytes.size() : entries.front().offset;
-    whole_ = whole_ && firstData == dataStart;
+  if (!matches) {
+    // The header is damaged: it is written back as the name asks.
+    whole_ = false;
+    QZStoreDatabaseName(name, header_.name);
+    header_.creator = creator;
+    header_.type = type;
   }
   path_ = std::move(path);
   partial_ = onDemand;
@@ -43,21 +45,35 @@ QZStatus CQZResourceDatabaseWin32::open(const char16_t* name, uint32_t creator, 
   return QZ_OK;
 }
 
+QZStatus CQZResourceDatabaseWin32::salvage(const std::u16string& path) {
+  std::vector<uint8_t> bytes;
+  std::vector<QZDatabaseEntry> entries;
+  QZSalvage salvage;
+  if (!QZFileReadAll(path, bytes) ||
+      QZSalvageDatabase(bytes.data(), bytes.size(), QZDatabaseKind::Resource, header_, entries, salvage) != QZ_OK) {
+    return QZ_ERR_NO_DATABASE;
+  }
+  whole_ = salvage.intact;
+  dropped_ = static_cast<uint16_t>(std::min<uint32_t>(salvage.dropped, 0xFFFF));
+  return readEntries(entries, &bytes);
+}
+
 QZStatus CQZResourceDatabaseWin32::readEntries(const std::vector<QZDatabaseEntry>& entries,
                                                const std::vector<uint8_t>* wholeFile) {
   for (const QZDatabaseEntry& e : entries) {
-    // Entries are unique by type and id: a later twin (written by some other
-    // tool) was never reachable, and keeping it would let a remove and an add
-    // save two of them.
-    if (find(e.type, e.id) != nullptr) {
-      whole_ = false;
-      continue;
-    }
     Entry entry{e.type, e.id, e.size, e.offset, nullptr, false};
     if (wholeFile != nullptr) {
       entry.data = QZAllocateData(e.size);
       if (!entry.data) return QZ_ERR_GENERAL;
       std::memcpy(entry.data.get(), wholeFile->data() + e.offset, e.size);
+    }
+    // Entries are unique by type and id: a later twin (a damaged id, or
+    // written by some other tool) is kept aside for the readers that ask,
+    // and never saved, so a remove and an add cannot save two of them.
+    if (find(e.type, e.id) != nullptr) {
+      whole_ = false;
+      twins_.push_back(std::move(entry));
+      continue;
     }
     entries_.push_back(std::move(entry));
     index_.emplace(key(e.type, e.id), std::prev(entries_.end()));
@@ -104,17 +120,20 @@ QZStatus CQZResourceDatabaseWin32::removeAllResources() {
   if (!open_ || partial_) return QZ_ERR_GENERAL;
   entries_.clear();
   index_.clear();
+  twins_.clear();
   return QZ_OK;
 }
 
 void CQZResourceDatabaseWin32::freeAll() {
   entries_.clear();
+  twins_.clear();
   index_.clear();
   path_.clear();
   header_ = QZDatabaseHeader{};
   open_ = false;
   partial_ = false;
   whole_ = true;
+  dropped_ = 0;
 }
 
 CQZResourceDatabaseWin32::Entry* CQZResourceDatabaseWin32::find(uint32_t type, uint16_t id) {
@@ -188,6 +207,34 @@ uint32_t CQZResourceDatabaseWin32::getResourceLength(uint32_t type, uint16_t id)
 
 uint16_t CQZResourceDatabaseWin32::countUnreadResources() {
   return static_cast<uint16_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.read; }));
+}
+
+uint8_t* CQZResourceDatabaseWin32::getResourceTwin(uint32_t type, uint16_t id, uint16_t n, uint32_t& size) {
+  for (Entry& twin : twins_) {
+    if (twin.type != type || twin.id != id || n-- > 0) continue;
+    if (load(twin) != QZ_OK) return nullptr;
+    size = twin.size;
+    return twin.data.get();
+  }
+  return nullptr;
+}
+
+QZStatus CQZResourceDatabaseWin32::refitResource(uint32_t type, uint16_t id, uint32_t size) {
+  Entry* entry = find(type, id);
+  std::unique_ptr<uint8_t[]> data = QZAllocateData(size);
+  if (entry == nullptr || !data || !QZFileReadAt(path_, entry->offset, size, data.get())) return QZ_ERR_GENERAL;
+  entry->data = std::move(data);
+  entry->size = size;
+  whole_ = false;
+  return QZ_OK;
+}
+
+std::vector<uint8_t> CQZResourceDatabaseWin32::readResourceReach(uint32_t type, uint16_t id) {
+  const Entry* entry = find(type, id);
+  std::vector<uint8_t> bytes;
+  if (entry == nullptr || !QZFileReadAll(path_, bytes) || entry->offset > bytes.size()) return {};
+  bytes.erase(bytes.begin(), bytes.begin() + entry->offset);
+  return bytes;
 }
 
 QZStatus CQZResourceDatabaseWin32::releaseResource(uint32_t, uint16_t) { return QZ_ERR_GENERAL; }

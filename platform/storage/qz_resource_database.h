@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "qz_core_database.h"
 #include "qz_database_file.h"
@@ -19,6 +20,9 @@ class CQZResourceDatabase {
   // Writes a new empty database file; does not open it. 0 or -1.
   virtual QZStatus create(const char16_t* name, uint32_t creator, uint32_t type) = 0;
   // 0; -12 when already open, not found or unreadable; -1 on a bad layout.
+  // Read whole (not onDemand), the file "<name>.pdb" opens whatever its
+  // header says when none matches, and whatever entries of it read are
+  // kept (the header is written back right; isWhole tells the damage).
   virtual QZStatus open(const char16_t* name, uint32_t creator, uint32_t type, bool onDemand, bool anyName) = 0;
   // Rewrites the file; -1 when not open, partial, or the write fails.
   virtual QZStatus save() = 0;
@@ -56,9 +60,24 @@ class CQZResourceDatabase {
   // directory, gap and one entry of each type and id: bytes no entry covers
   // tell of a damaged directory.
   virtual bool isWhole() = 0;
+  // The entries of the file's directory that were left out at open: their
+  // offsets lay outside the data.
+  virtual uint16_t countDroppedResources() = 0;
   // The entries found at open that nobody has read since (getResource or
   // readResource); an entry nobody asks for tells of a damaged type or id.
   virtual uint16_t countUnreadResources() = 0;
+  // Reads the entry's data again from the file at its offset with another
+  // size: the length at which it checks, where the directory gave a wrong
+  // one (the database is then no longer whole). -1 when absent or unreadable.
+  virtual QZStatus refitResource(uint32_t type, uint16_t id, uint32_t size) = 0;
+  // The n-th (from 0) later entry of the file of the same type and id as an
+  // entry before it, as a damaged id makes them: its data and size, or null
+  // past the last. Such twins are never saved.
+  virtual uint8_t* getResourceTwin(uint32_t type, uint16_t id, uint16_t n, uint32_t& size) = 0;
+  // The file's bytes from the entry's offset to the end of the file, read
+  // again: where an entry's data really ends when the offset after it was
+  // damaged. Empty when absent or unreadable.
+  virtual std::vector<uint8_t> readResourceReach(uint32_t type, uint16_t id) = 0;
   // The database's core (folder search and byte accessors).
   virtual CQZCoreDatabase& core() = 0;
 };
@@ -90,7 +109,11 @@ class CQZResourceDatabaseWin32 final : public CQZResourceDatabase {
   QZStatus unloadAllResources() override;
   uint32_t getResourceLength(uint32_t type, uint16_t id) override;
   bool isWhole() override { return whole_; }
+  uint16_t countDroppedResources() override { return dropped_; }
   uint16_t countUnreadResources() override;
+  std::vector<uint8_t> readResourceReach(uint32_t type, uint16_t id) override;
+  uint8_t* getResourceTwin(uint32_t type, uint16_t id, uint16_t n, uint32_t& size) override;
+  QZStatus refitResource(uint32_t type, uint16_t id, uint32_t size) override;
   CQZCoreDatabase& core() override { return core_; }
 
   bool isOpen() const { return open_; }
@@ -112,16 +135,21 @@ class CQZResourceDatabaseWin32 final : public CQZResourceDatabase {
   Entry* find(uint32_t type, uint16_t id);
   QZStatus load(Entry& entry);
   QZStatus readEntries(const std::vector<QZDatabaseEntry>& entries, const std::vector<uint8_t>* wholeFile);
+  // Reads the whole file at path, keeping every entry that reads.
+  QZStatus salvage(const std::u16string& path);
   void freeAll();
 
   CQZCoreDatabaseWin32 core_;
   bool open_ = false;
   bool partial_ = false;
   bool whole_ = true;
+  uint16_t dropped_ = 0;
   std::u16string path_;
   QZDatabaseHeader header_;
   EntryList entries_;
   std::unordered_map<uint64_t, EntryList::iterator> index_;
+  // Later entries of a type and id found before them, in file order.
+  EntryList twins_;
 };
 
 // The platform's resource database object; null when memory runs out.

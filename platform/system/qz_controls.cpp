@@ -97,9 +97,14 @@ int16_t QZWindowsControlsManager::defaultMap() {
 int16_t QZWindowsControlsManager::loadMap() {
   defaultMap();
   uint8_t stored[256];
-  if (QZGetPreferencesSize(QZ_KEY_MAP_PREFERENCES_ID, true) != sizeof stored ||
-      QZReadPreferences(QZ_KEY_MAP_PREFERENCES_ID, true, stored, sizeof stored) != QZ_OK) {
-    return QZ_ERR_GENERAL;
+  if (QZReadPreferences(QZ_KEY_MAP_PREFERENCES_ID, true, stored, sizeof stored) != QZ_OK) return QZ_ERR_GENERAL;
+  // Each key holds a control (0-8) or none (255); the codes 0-4, which no
+  // key sends, hold none.
+  for (uint32_t key = 0; key < sizeof stored; ++key) {
+    if (stored[key] != QZ_NO_CONTROL && (key <= 4 || stored[key] > QZ_CONTROL_ACTION)) {
+      QZNotePreferencesDamage(QZ_KEY_MAP_PREFERENCES_ID, true);
+      return QZ_ERR_GENERAL;
+    }
   }
   std::memcpy(map_, stored, sizeof map_);
   return 0;

@@ -11,6 +11,8 @@
 
 constexpr uint16_t QZ_KEY_MAP_PREFERENCES_ID = 0x434D;  // "CM"
 constexpr uint8_t QZ_NO_CONTROL = 255;
+// The highest control: 0 up, 1 down, 2 left, 3 right, 4-7 the buttons, 8 action.
+constexpr uint8_t QZ_CONTROL_ACTION = 8;
 
 // Key states.
 enum QZKeyState : uint8_t {

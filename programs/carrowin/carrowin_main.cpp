@@ -12,4 +12,5 @@ const wince::Program wince::kProgram = {
     nullptr,          nullptr,
     nullptr,          0,
     kWindowIcon,      kWindowIconSize,
+    nullptr,
 };

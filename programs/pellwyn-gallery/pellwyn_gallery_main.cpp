@@ -104,4 +104,5 @@ const wince::Program wince::kProgram = {
     "pellwyn-gallery", "Pellwyn gadget gallery",  "smartphone", winMain,
     dumpState,         PELLWYN_INSTALL_DATA,      kInstallDir,  u"SOFTWARE\\Apps\\Pellwyn",
     kInstallValues,    std::size(kInstallValues), nullptr,      0,
+    nullptr,
 };

@@ -1,7 +1,13 @@
 // The pellwyn program: the platform layer's start-up with Pellwyn's
 // application object.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app_application.h"
+#include "base/whole_file.h"
 #include "qz_app_bridge.h"
+#include "qz_database_file.h"
 #include "qz_startup.h"
 #include "qzf_graphics.h"
 #include "wince/runtime.h"
@@ -19,6 +25,21 @@ int WINAPI winMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
   QZSetApplicationHooks(AppApplicationHooks());
   wince::setStateDumpHook(dumpState);
   return QZWinMain(instance, previous, commandLine, showCommand);
+}
+
+// An installed database reads when its header and directory check against
+// its length; the other files (the title song) are taken as they stand.
+bool installedFileReads(const char* hostPath) {
+  const std::filesystem::path path(hostPath);
+  if (path.extension() != ".pdb") return true;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  QZDatabaseHeader header;
+  std::vector<QZDatabaseEntry> entries;
+  return base::readWholeFile(path, 0xFFFFFFFFu, bytes, error) &&
+         QZParseDatabase(bytes.data(), bytes.size(), bytes.size(), QZDatabaseKind::Resource, header, entries) ==
+             QZ_OK &&
+         header.type == QZFourCC("ARES");
 }
 
 // What the installer sets up: the data the build made goes into the install
@@ -43,4 +64,5 @@ const wince::Program wince::kProgram = {
     std::size(kInstallValues),
     kWindowIcon,
     kWindowIconSize,
+    installedFileReads,
 };

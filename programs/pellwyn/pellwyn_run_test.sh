@@ -42,6 +42,38 @@ grep -q "^screen=forms" again.txt || { echo "second start did not reach its form
 grep -q 'message-box' again.txt && { echo "second start showed an alert"; exit 1; }
 [ "$(language)" = 1031 ] || { echo "the second start did not keep the stored settings"; exit 1; }
 
+# Installed data damaged (Pellwyn.pdb cut to half, the directory of
+# PellwynFonts.pdb zeroed): the start puts it back from the build's copy, as
+# it does a missing file, and runs with its text.
+installed="root/Program Files/Pellwyn"
+printf 'wait 500\ndump mended.txt\n' > mended-script.txt
+for damage in "Pellwyn.pdb cut" "PellwynFonts.pdb zeroed"; do
+  file="$installed/${damage%% *}"
+  cp "$file" good.pdb
+  size=$(stat -c %s "$file")
+  count=$(od -An -tu2 --endian=big -j 76 -N2 "$file" | tr -d ' ')
+  case $damage in
+    *cut) truncate -s $((size / 2)) "$file" ;;
+    *zeroed) dd if=/dev/zero of="$file" bs=1 seek=78 count=$((count * 10)) conv=notrunc status=none ;;
+  esac
+  rm -f mended.txt
+  "$program" --headless --root root --script mended-script.txt 2>mended.err ||
+    { echo "$damage: no start"; cat mended.err; exit 1; }
+  cmp -s good.pdb "$file" || { echo "$damage: the installed file was not put back"; exit 1; }
+  grep -q "^screen=forms" mended.txt || { echo "$damage: the start did not reach its forms"; exit 1; }
+done
+# One that cannot be put back (a folder stands where its copy would be
+# written): the start ends at once, naming the file, with status 1.
+truncate -s $((size / 2)) "$file"
+mkdir "$file.tmp"
+status=0
+"$program" --headless --root root --script mended-script.txt 2>damaged.err || status=$?
+[ "$status" -eq 1 ] || { echo "damaged installed data: status $status"; exit 1; }
+grep -q "the installed file .*PellwynFonts.pdb is damaged" damaged.err ||
+  { echo "damaged installed data not told"; cat damaged.err; exit 1; }
+rmdir "$file.tmp"
+cp good.pdb "$file"
+
 # Suspended, the frames stop; resumed, they go on.
 printf 'wait 500\nsuspend\nwait 100\ndump s0.txt\nwait 1000\ndump s1.txt\nresume\nwait 500\ndump s2.txt\n' > power.txt
 "$program" --headless --root root --script power.txt 2>/dev/null

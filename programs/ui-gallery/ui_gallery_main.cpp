@@ -199,4 +199,5 @@ int WINAPI winMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
 
 const wince::Program wince::kProgram = {
     "ui-gallery", "UI Gallery", "pocketpc-qvga", winMain, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0,
+    nullptr,
 };

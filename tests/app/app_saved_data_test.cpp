@@ -3,7 +3,10 @@
 // fail on the way to the disk. Nothing that could be read is lost, a copy of
 // the damaged file is kept aside before anything is written over it, and the
 // player is told in the players' alert.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,7 +57,7 @@ constexpr uint32_t kSavedGame = CAppUserForm::kSavedGameType;
 constexpr int kSavedSlot = 4;
 
 // What the player finds after a start on the damaged file.
-enum class Outcome { Kept, ProfileLost, PartDropped, SavedGameDropped };
+enum class Outcome { Kept, Repaired, ProfileLost, PartDropped, SavedGameDropped };
 
 struct Damage {
   const char* what;
@@ -70,31 +73,39 @@ std::function<void(std::vector<uint8_t>&)> flipInside(uint32_t type, uint16_t id
   return [=](std::vector<uint8_t>& f) { flipBit(f, entryOf(f, type, id).offset + 9); };
 }
 
-// A bit of a resource's type in the directory.
-std::function<void(std::vector<uint8_t>&)> flipType(uint32_t type, uint16_t id) {
-  return [=](std::vector<uint8_t>& f) { flipBit(f, QZ_DB_HEADER_SIZE + 10u * entryOf(f, type, id).extra[0] + 3); };
+// A bit of a resource's directory entry (type at 0, id at 4, offset at 6).
+std::function<void(std::vector<uint8_t>&)> flipEntry(uint32_t type, uint16_t id, size_t at, uint8_t bit = 0x10) {
+  return [=](std::vector<uint8_t>& f) { f[QZ_DB_HEADER_SIZE + 10u * entryOf(f, type, id).extra[0] + at] ^= bit; };
 }
 
 const Damage kDamages[] = {
     {"nothing", [](std::vector<uint8_t>&) {}, Outcome::Kept, true},
-    {"a bit of the profile record's type", flipType(kSavedForm, 0), Outcome::ProfileLost, false},
+    {"a bit of the profile record's type", flipEntry(kSavedForm, 0, 3), Outcome::ProfileLost, true},
+    {"a bit of the profile record's offset", flipEntry(kSavedForm, 0, 9, 0x04), Outcome::ProfileLost, true},
     {"zeros over bytes 72-96", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 72, f.begin() + 96, 0); },
      Outcome::ProfileLost, false},
-    {"a bit inside the profile record", flipInside(kSavedForm, 0), Outcome::ProfileLost, false},
-    {"a bit of the database name", [](std::vector<uint8_t>& f) { flipBit(f, 1); }, Outcome::ProfileLost, false},
-    {"a bit of the creator", [](std::vector<uint8_t>& f) { flipBit(f, 66); }, Outcome::ProfileLost, false},
-    {"a bit of the type", [](std::vector<uint8_t>& f) { flipBit(f, 61); }, Outcome::ProfileLost, false},
+    {"a bit inside the profile record", flipInside(kSavedForm, 0), Outcome::ProfileLost, true},
+    {"bytes appended to the file", [](std::vector<uint8_t>& f) { f.insert(f.end(), {1, 2, 3, 4, 5}); },
+     Outcome::Repaired, true},
+    {"a bit of the database name", [](std::vector<uint8_t>& f) { flipBit(f, 0); }, Outcome::Repaired, true},
+    {"a bit of the creator", [](std::vector<uint8_t>& f) { flipBit(f, 66); }, Outcome::Repaired, true},
+    {"a bit of the type", [](std::vector<uint8_t>& f) { flipBit(f, 60); }, Outcome::Repaired, true},
+    {"a bit of the record count", [](std::vector<uint8_t>& f) { f[77] ^= 0x01; }, Outcome::Repaired, true},
+    {"the top bit of the record count", [](std::vector<uint8_t>& f) { f[76] ^= 0x80; }, Outcome::Repaired, true},
+    {"the title form's id made the profile's", flipEntry(kSavedForm, 1, 5, 0x01), Outcome::Repaired, true},
     {"the header cut short", [](std::vector<uint8_t>& f) { f.resize(60); }, Outcome::ProfileLost, false},
     {"the directory cut short", [](std::vector<uint8_t>& f) { f.resize(QZ_DB_HEADER_SIZE + 15); },
      Outcome::ProfileLost, false},
     {"an offset past the end", [](std::vector<uint8_t>& f) { f[QZ_DB_HEADER_SIZE + 6] = 0x7F; },
-     Outcome::ProfileLost, false},
+     Outcome::PartDropped, true},
+    {"a bit of the first entry's offset", [](std::vector<uint8_t>& f) { f[QZ_DB_HEADER_SIZE + 9] ^= 0x08; },
+     Outcome::PartDropped, true},
     {"garbage throughout", [](std::vector<uint8_t>& f) { for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<uint8_t>(i * 37 + 11); },
      Outcome::ProfileLost, false},
     {"a bit inside the saved game", flipInside(kSavedGame, kSavedSlot), Outcome::SavedGameDropped, false},
     {"a bit of the saved game's length", [](std::vector<uint8_t>& f) { flipBit(f, entryOf(f, kSavedGame, kSavedSlot).offset + 5); },
      Outcome::SavedGameDropped, false},
-    {"a bit of the saved game's type", flipType(kSavedGame, kSavedSlot), Outcome::PartDropped, false},
+    {"a bit of the saved game's type", flipEntry(kSavedGame, kSavedSlot, 3), Outcome::PartDropped, false},
     {"a bit inside the title form's record", flipInside(kSavedForm, 1), Outcome::PartDropped, true},
     {"a stray byte after the directory", [](std::vector<uint8_t>& f) {
        const size_t at = QZ_DB_HEADER_SIZE + 10u * base::loadBE16(f.data() + 76) + QZ_DB_GAP_SIZE;
@@ -103,7 +114,7 @@ const Damage kDamages[] = {
          base::storeBE32(f.data() + e, base::loadBE32(f.data() + e) + 1);
        }
      },
-     Outcome::PartDropped, true},
+     Outcome::Repaired, true},
 };
 
 class AppSavedDataTest : public InstalledAppTest {
@@ -164,6 +175,8 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
     ASSERT_NE(app_->getUserForm(), nullptr);
     const CAppProfile& profile = app_->getUserForm()->profile();
     const bool profileKept = d.outcome != Outcome::ProfileLost;
+    // Reading writes nothing over the file.
+    EXPECT_EQ(readBytes(database()), damaged);
     EXPECT_EQ(profile.statistics[0].games, profileKept ? 12 : 0);
     EXPECT_EQ(profile.trophies[0], profileKept ? 1 : 0);
     EXPECT_EQ(profile.getSavedGameLength(kSavedSlot) != 0, d.savedGameKept);
@@ -172,6 +185,7 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
         EXPECT_EQ(alertText(), u"");
         EXPECT_FALSE(fs::exists(copy(1)));
         break;
+      case Outcome::Repaired: EXPECT_EQ(alertText(), told(2038, copyTold)); break;
       case Outcome::ProfileLost: EXPECT_EQ(alertText(), told(2031, copyTold)); break;
       case Outcome::PartDropped: EXPECT_EQ(alertText(), told(2032, copyTold)); break;
       case Outcome::SavedGameDropped: EXPECT_EQ(alertText(), told(2033, copyTold)); break;
@@ -179,10 +193,74 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
     if (d.outcome != Outcome::Kept) {
       EXPECT_EQ(readBytes(copy(1)), damaged);
     }
-    // The stop saves what was kept; the next start finds it whole.
+    // The stop saves what was kept (the alert left open is not saved with
+    // it): the next start finds it whole and tells nothing again.
+    stop();
+    startAgain();
+    EXPECT_EQ(alertText(), u"");
+    EXPECT_EQ(app_->getUserForm()->profile().getSavedGameLength(kSavedSlot) != 0, d.savedGameKept);
     stop();
     EXPECT_EQ(fs::exists(copy(2)), false);
   }
+}
+
+// Every bit of the header and of the directory of a real player's file,
+// flipped one at a time: the profile and the saved game come back unless the
+// flip hit their own entry, and reading leaves the damaged file as it is.
+TEST_F(AppSavedDataTest, AFlippedBitOfHeaderOrDirectoryLosesAtMostTheRecordItHit) {
+  makeAnn();
+  startAgain();
+  const std::vector<uint8_t> good = readBytes(database());
+  const std::vector<uint8_t> savedGame(app_->getUserForm()->profile().getSavedGame(kSavedSlot),
+                                       app_->getUserForm()->profile().getSavedGame(kSavedSlot) +
+                                           app_->getUserForm()->profile().getSavedGameLength(kSavedSlot));
+  ASSERT_FALSE(savedGame.empty());
+  const size_t profileEntry = entryOf(good, kSavedForm, 0).extra[0];
+  const size_t gameEntry = entryOf(good, kSavedGame, kSavedSlot).extra[0];
+  const size_t directoryEnd = QZ_DB_HEADER_SIZE + 10u * base::loadBE16(good.data() + 76);
+  CQZFFormHandler& handler = *app_->getFormHandler();
+  for (size_t bit = 0; bit < directoryEnd * 8; ++bit) {
+    const size_t at = bit / 8;
+    SCOPED_TRACE("byte " + std::to_string(at) + " bit " + std::to_string(bit % 8));
+    std::vector<uint8_t> damaged = good;
+    damaged[at] ^= static_cast<uint8_t>(1u << (bit % 8));
+    writeBytes(database(), damaged);
+    handler.closeAllForms();
+    handler.tick();
+    app_->setSettings(nullptr);
+    ASSERT_TRUE(app_->users().restorePlayer(0));
+    const CAppProfile& profile = app_->getUserForm()->profile();
+    const size_t hit = at < QZ_DB_HEADER_SIZE ? SIZE_MAX : (at - QZ_DB_HEADER_SIZE) / 10;
+    if (hit != profileEntry) {
+      EXPECT_EQ(profile.statistics[0].games, 12);
+      EXPECT_EQ(profile.trophies[0], 1);
+    }
+    if (hit != gameEntry) {
+      ASSERT_EQ(profile.getSavedGameLength(kSavedSlot), savedGame.size());
+      EXPECT_TRUE(std::equal(savedGame.begin(), savedGame.end(), profile.getSavedGame(kSavedSlot)));
+    }
+    EXPECT_EQ(readBytes(database()), damaged);
+    for (int n = 1; fs::remove(copy(n)); ++n) {
+    }
+  }
+}
+
+// A start reads the player's file and writes nothing; a stop that has
+// nothing new to save leaves the file as it is.
+TEST_F(AppSavedDataTest, AFileIsWrittenOnlyWhenSomethingChanged) {
+  makeAnn();
+  const fs::path link = scratchFolder() / "link";
+  fs::create_hard_link(database(), link);
+  startAgain();
+  EXPECT_TRUE(fs::equivalent(database(), link));
+  app_->getUserForm()->profile().statistics[0].games = 13;
+  stop();
+  EXPECT_FALSE(fs::equivalent(database(), link));
+  fs::remove(link);
+  fs::create_hard_link(database(), link);
+  startAgain();
+  stop();
+  EXPECT_TRUE(fs::equivalent(database(), link));
 }
 
 TEST_F(AppSavedDataTest, ACopyNeverOverwritesAnOlderOne) {
@@ -214,23 +292,28 @@ TEST_F(AppSavedDataTest, AnotherPlayersDamageIsToldWhenThatPlayerIsChosen) {
   EXPECT_EQ(readBytes(copy(1)), damaged);
 }
 
-// The settings database damaged as a whole or in one block: the players'
-// alert tells that settings went back to their defaults and where the copy
-// of the damaged file is.
+// The settings database damaged as a whole, in its header or in one block:
+// the players' alert names what went back to its defaults (or that nothing
+// did) and where the copy of the damaged file is; the player whose choice
+// the damage lost is the only one there is.
 TEST_F(AppSavedDataTest, DamagedSettingsAreToldInThePlayersAlert) {
   const struct {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> apply;
+    uint16_t text;
+    uint16_t lost;  // what #c names, 0 for nothing
   } kSettingsDamages[] = {
       {"garbage throughout",
-       [](std::vector<uint8_t>& f) { for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<uint8_t>(i * 37 + 11); }},
-      {"cut short inside the header", [](std::vector<uint8_t>& f) { f.resize(50); }},
-      {"a bit inside the application's block", flipInside(QZPreferencesType(0x7072, true), 0)},
+       [](std::vector<uint8_t>& f) { for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<uint8_t>(i * 37 + 11); },
+       2034, 2044},
+      {"cut short inside the header", [](std::vector<uint8_t>& f) { f.resize(50); }, 2045, 0},
+      {"empty", [](std::vector<uint8_t>& f) { f.clear(); }, 2045, 0},
+      {"a bit inside the application's block", flipInside(QZPreferencesType(0x7072, true), 0), 2034, 2040},
+      {"a bit of the header's type", [](std::vector<uint8_t>& f) { flipBit(f, 60); }, 2039, 0},
   };
   makeAnn();
   const fs::path settings = scratchFolder() / "Pellwyn-Settings.pdb";
   const std::vector<uint8_t> good = readBytes(settings);
-  const std::u16string told = stringOf(2034) + u" " + stringOf(2035);
   for (const auto& d : kSettingsDamages) {
     SCOPED_TRACE(d.what);
     std::vector<uint8_t> damaged = good;
@@ -240,12 +323,42 @@ TEST_F(AppSavedDataTest, DamagedSettingsAreToldInThePlayersAlert) {
     fs::remove(settings.string() + ".damaged.1");
     openPreferences();
     startAgain();
-    std::u16string expected = told;
+    std::u16string expected = stringOf(d.text) + u" " + stringOf(2035);
     expected.replace(expected.find(u"#b"), 2, u".damaged.1");
+    if (d.lost != 0) expected.replace(expected.find(u"#c"), 2, stringOf(d.lost));
     EXPECT_EQ(alertText(), expected);
     EXPECT_EQ(readBytes(settings.string() + ".damaged.1"), damaged);
+    EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
+    ASSERT_NE(app_->getUserForm(), nullptr);
+    EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 12);
     stop();
     writeBytes(settings, good);
+  }
+}
+
+// With the choice of player lost, the player whose file was written last
+// is the one who played last.
+TEST_F(AppSavedDataTest, ALostChoiceOfPlayerFallsOnTheNewestFile) {
+  makeAnn();
+  startAgain();
+  createPlayer(u"Bob");
+  stop();
+  const fs::path settings = scratchFolder() / "Pellwyn-Settings.pdb";
+  const fs::path bob = scratchFolder() / "Bob-QZSUser.pdb";
+  for (const bool bobNewer : {true, false}) {
+    SCOPED_TRACE(bobNewer ? "Bob's file newer" : "Ann's file newer");
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(bobNewer ? bob : database(), now);
+    fs::last_write_time(bobNewer ? database() : bob, now - std::chrono::hours(1));
+    QZClosePreferences();
+    fs::remove(settings);
+    openPreferences();
+    startAgain();
+    ASSERT_EQ(app_->getPreferences()->getCount(), 2);
+    char16_t name[CAppPreferences::kNameUnits] = {};
+    ASSERT_TRUE(app_->getPreferences()->getName(app_->getPreferences()->getCurrent(), name));
+    EXPECT_EQ(std::u16string(name), bobNewer ? u"Bob" : u"Ann");
+    stop();
   }
 }
 

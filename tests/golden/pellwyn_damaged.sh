@@ -1,7 +1,7 @@
 #!/bin/bash
 # What a player meets when the files Pellwyn keeps are damaged or cannot be
 # written, through headless runs: a player of the longest name whose database
-# lost its header starts afresh, told in French (the longest language) in the
+# lost its directory starts afresh, told in French (the longest language) in the
 # players' alert where the copy kept aside is; the settings database cut short
 # is told in German (the language the start takes from the system again); a
 # save that fails when the script ends, or at the End key, is told in a
@@ -40,7 +40,7 @@ cp "$player" damaged-player.pdb
 printf 'wait 1000\ndump player.txt\nscreenshot player-fr.png\nkey press return\nwait 300\ndump answered.txt\n' > script.txt
 run fr_FR.UTF-8
 expect player.txt 'top_form=1194'
-expect player.txt 'gadget=1194:20:gdtLbl value=0 text="Les données de WWWWWWWWWW étaient endommagées et illisibles : WWWWWWWWWW recommence à zéro. Une copie du fichier endommagé est conservée dans le même dossier, avec .damaged.1 ajouté à son nom."'
+expect player.txt 'gadget=1194:20:gdtLbl value=0 text="Le profil de WWWWWWWWWW était endommagé et illisible : statistiques, trophées et règles de WWWWWWWWWW repartent de zéro. Une copie du fichier endommagé est conservée dans le même dossier, avec .damaged.1 ajouté à son nom."'
 expect answered.txt 'player=WWWWWWWWWW'
 cmp -s damaged-player.pdb "$player.damaged.1" || { echo "the copy kept aside is not the damaged file"; exit 1; }
 
@@ -50,7 +50,7 @@ cp damaged-settings.pdb "$settings"
 printf 'wait 1000\ndump settings.txt\nscreenshot settings-de.png\n' > script.txt
 run de_DE.UTF-8
 expect settings.txt 'top_form=1194'
-expect settings.txt 'gadget=1194:20:gdtLbl value=0 text="Einige Einstellungen waren beschädigt und stehen wieder auf ihren Vorgaben. Die anderen blieben erhalten. Eine Kopie der beschädigten Datei bleibt im selben Ordner erhalten, mit .damaged.1 am Ende ihres Namens."'
+expect settings.txt 'gadget=1194:20:gdtLbl value=0 text="Die Einstellungsdatei war nicht lesbar: Alle Einstellungen stehen wieder auf ihren Vorgaben. Eine Kopie der beschädigten Datei bleibt im selben Ordner erhalten, mit .damaged.1 am Ende ihres Namens."'
 cmp -s damaged-settings.pdb "$settings.damaged.1" || { echo "the settings copy is not the damaged file"; exit 1; }
 
 # Saves that cannot be written (a folder stands where each temporary file

@@ -76,7 +76,7 @@ TEST(HeadlessProgram, ScreenshotOfTheFirstScreenMatchesItsGoldenPicture) {
   const std::string shot = (dir / "screen.png").string();
   std::ofstream(dir / "script.txt") << "wait 100\nscreenshot " << shot << "\n";
   const wince::Program program{"qz-graphics-test", "Graphics", "smartphone", screenWinMain, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0};
+                               nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr};
   std::vector<std::string> args = {"qz-graphics-test", "--headless", "--script", (dir / "script.txt").string(),
                                    "--root", (dir / "root").string()};
   std::vector<char*> argv;

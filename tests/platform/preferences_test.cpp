@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "database_fixture.h"
@@ -147,22 +148,36 @@ TEST_F(PreferencesTest, WriteReplacesTheOldBlock) {
 // kept, a numbered copy of the file is kept aside before anything is written
 // over it, and the damage is told once.
 TEST_F(PreferencesTest, DamagedSettingsKeepWhatCanBeReadAndACopy) {
+  constexpr uint32_t kPlayer = QZPreferencesType(0x7072, true);
+  constexpr uint32_t kTiming = QZPreferencesType(QZ_SYSTEM_PREFERENCES_ID, false);
+  // What the damage told: nothing, blocks back to their defaults, entries
+  // left out, or the whole file.
+  enum Told { kNothing, kRepaired, kLost, kUnrecognised, kFileLost };
   struct Case {
     const char* what;
     void (*apply)(std::vector<uint8_t>&);
-    bool languageKept, playerKept, told;
+    bool languageKept, playerKept;
+    Told told;
+    std::vector<uint32_t> lost;
   };
   const Case cases[] = {
-      {"nothing", [](std::vector<uint8_t>&) {}, true, true, false},
-      {"a bit inside the player block",
-       [](std::vector<uint8_t>& f) { f[dataOf(f, QZPreferencesType(0x7072, true)) + 6] ^= 4; }, true, false, true},
+      {"nothing", [](std::vector<uint8_t>&) {}, true, true, kNothing, {}},
+      {"a bit inside the player block", [](std::vector<uint8_t>& f) { f[dataOf(f, kPlayer) + 6] ^= 4; }, true, false,
+       kLost, {kPlayer}},
+      {"a bit of the frame timing's sign", [](std::vector<uint8_t>& f) { f[dataOf(f, kTiming) + 3] ^= 0x80; }, true,
+       true, kLost, {kTiming}},
+      {"cut where the last block starts",
+       [](std::vector<uint8_t>& f) { f.resize(base::loadBE32(f.data() + 78 + 10u * (base::loadBE16(f.data() + 76) - 1) + 6)); },
+       true, true, kLost, {}},
       {"zeros over bytes 72-96", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 72, f.begin() + 96, 0); }, false,
-       false, true},
-      {"an offset past the end", [](std::vector<uint8_t>& f) { base::storeBE32(f.data() + 78 + 6, 5000); }, false,
-       false, true},
-      {"a bit of the type", [](std::vector<uint8_t>& f) { f[61] ^= 1; }, false, false, true},
-      {"a bit of the creator", [](std::vector<uint8_t>& f) { f[66] ^= 1; }, false, false, true},
-      {"the header cut short", [](std::vector<uint8_t>& f) { f.resize(50); }, false, false, true},
+       false, kUnrecognised, {}},
+      {"an offset past the end", [](std::vector<uint8_t>& f) { base::storeBE32(f.data() + 78 + 6, 5000); }, true,
+       false, kUnrecognised, {}},
+      {"a bit of the name", [](std::vector<uint8_t>& f) { f[0] ^= 1; }, true, true, kRepaired, {}},
+      {"a bit of the type", [](std::vector<uint8_t>& f) { f[61] ^= 1; }, true, true, kRepaired, {}},
+      {"a bit of the creator", [](std::vector<uint8_t>& f) { f[66] ^= 1; }, true, true, kRepaired, {}},
+      {"a bit of the count", [](std::vector<uint8_t>& f) { f[77] ^= 1; }, true, true, kRepaired, {}},
+      {"the header cut short", [](std::vector<uint8_t>& f) { f.resize(50); }, false, false, kFileLost, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,14 +199,18 @@ TEST_F(PreferencesTest, DamagedSettingsKeepWhatCanBeReadAndACopy) {
     EXPECT_EQ(QZGetSystemPreferences().language, c.languageKept ? 1031 : 0);
     char read[8] = {};
     EXPECT_EQ(QZGetPreferences(0x7072, true, read, sizeof read, true) == 0, c.playerKept);
-    std::u16string copy;
-    ASSERT_EQ(QZTakePreferencesDamage(copy), c.told);
-    EXPECT_FALSE(QZTakePreferencesDamage(copy));  // told once
-    if (c.told) {
-      EXPECT_EQ(copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
-      EXPECT_EQ(readFile(settings().string() + ".damaged.1"), damaged);
-    } else {
+    QZPreferencesDamage told;
+    ASSERT_EQ(QZTakePreferencesDamage(told), c.told != kNothing);
+    EXPECT_FALSE(QZTakePreferencesDamage(told));  // told once
+    if (c.told == kNothing) {
       EXPECT_FALSE(std::filesystem::exists(settings().string() + ".damaged.1"));
+    } else {
+      EXPECT_EQ(told.copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
+      EXPECT_EQ(readFile(settings().string() + ".damaged.1"), damaged);
+      EXPECT_EQ(told.fileLost, c.told == kFileLost);
+      EXPECT_EQ(told.unrecognised, c.told == kUnrecognised);
+      EXPECT_EQ(told.lost.empty(), c.told != kLost);
+      for (uint32_t block : c.lost) EXPECT_NE(std::find(told.lost.begin(), told.lost.end(), block), told.lost.end());
     }
     ASSERT_EQ(QZClosePreferences(), 0);
   }
@@ -203,8 +222,8 @@ TEST_F(PreferencesTest, ACopyAsideNeverOverwritesAnOlderOne) {
   writeFile(settings(), {1, 2, 3});
   writeFile(settings().string() + ".damaged.1", {9});
   ASSERT_EQ(QZOpenPreferences(), 0);
-  std::u16string copy;
-  ASSERT_TRUE(QZTakePreferencesDamage(copy));
+  QZPreferencesDamage told;
+  ASSERT_TRUE(QZTakePreferencesDamage(told));
   EXPECT_EQ(readFile(settings().string() + ".damaged.1"), std::vector<uint8_t>{9});
   EXPECT_EQ(readFile(settings().string() + ".damaged.2"), (std::vector<uint8_t>{1, 2, 3}));
 }

@@ -143,27 +143,48 @@ TEST_F(ResourceDatabaseTest, OpenCodes) {
   makeData();
   CQZResourceDatabaseWin32 db;
   EXPECT_EQ(db.open(u"Missing", kCreator, kType, false, false), -12);
-  EXPECT_EQ(db.open(u"Data", kCreator, QZFourCC("PREF"), false, false), -12);
+  EXPECT_EQ(db.open(u"Data", kCreator, QZFourCC("PREF"), true, false), -12);
   EXPECT_EQ(db.open(u"..", kCreator, kType, false, false), -12);
   ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
+  EXPECT_TRUE(db.isWhole());
   EXPECT_EQ(db.open(u"Data", kCreator, kType, false, false), -12);
   EXPECT_EQ(db.close(), 0);
   EXPECT_EQ(db.close(), -1);
   EXPECT_EQ(db.save(), -1);
 
+  // An offset into the header: on demand the directory is refused; read
+  // whole, the entry alone is left out.
   std::vector<uint8_t> file = readFile(savePath("Data"));
-  base::storeBE32(file.data() + 78 + 6, 3);  // offset into the header
+  base::storeBE32(file.data() + 78 + 6, 3);
   writeFile(savePath("Data"), file);
-  EXPECT_EQ(db.open(u"Data", kCreator, kType, false, false), -1);
   EXPECT_EQ(db.open(u"Data", kCreator, kType, true, false), -1);
+  ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
+  EXPECT_FALSE(db.isWhole());
+  EXPECT_EQ(db.countDroppedResources(), 1);
+  EXPECT_EQ(db.count(), 1);
+  EXPECT_EQ(db.discard(), 0);
 }
 
-TEST_F(ResourceDatabaseTest, StoredNameMustMatchUnlessAnyName) {
+// The file of a name whose header disagrees (another stored name, type or
+// creator) opens read whole, damaged, and is saved with the header its name
+// asks for; on demand only a matching header opens.
+TEST_F(ResourceDatabaseTest, AHeaderThatDisagreesOpensTheFileOfTheNameAsDamaged) {
   makeData();
   std::filesystem::rename(savePath("Data"), savePath("Renamed"));
   CQZResourceDatabaseWin32 db;
-  EXPECT_EQ(db.open(u"Renamed", kCreator, kType, false, false), -12);
-  EXPECT_EQ(db.open(u"Renamed", kCreator, kType, false, true), 0);
+  EXPECT_EQ(db.open(u"Renamed", kCreator, kType, true, false), -12);
+  EXPECT_EQ(db.open(u"Renamed", kCreator, kType, true, true), 0);
+  EXPECT_TRUE(db.isWhole());
+  EXPECT_EQ(db.close(), 0);
+  ASSERT_EQ(db.open(u"Renamed", kCreator, QZFourCC("PREF"), false, false), 0);
+  EXPECT_FALSE(db.isWhole());
+  EXPECT_EQ(db.count(), 2);
+  ASSERT_EQ(db.close(), 0);
+  QZDatabaseHeader header;
+  const std::vector<uint8_t> saved = readFile(savePath("Renamed"));
+  ASSERT_EQ(QZParseDatabaseHeader(saved.data(), saved.size(), header), 0);
+  EXPECT_TRUE(QZDatabaseNameMatches(header.name, u"Renamed"));
+  EXPECT_EQ(header.type, QZFourCC("PREF"));
 }
 
 TEST_F(ResourceDatabaseTest, SaveDirWinsOverInstallDir) {

@@ -5,7 +5,8 @@
 # - an output is written over a regular file only: a symbolic link is
 #   followed (and stays a link), a folder, a device or a pipe is refused,
 #   left as it was, and no temporary file is left beside it;
-# - an output that names the tool's own input is refused and the input kept.
+# - an output that names the tool's own input is refused and the input kept;
+# - smaller refusals say what they refuse.
 #   odd_files.sh SOURCE_DIR WORK NAME=PROGRAM...
 # with the programs of pdbtool, soldb, songmake, sfxsynth, imgpack, wince-rc
 # and soundplay.
@@ -141,6 +142,25 @@ for entry in "${same[@]}"; do
   run "${line2//IN/$input}" ""
   [[ "$said" == *"is the input"* ]] || fail "$line through a link: not refused: $said"
   cmp -s "$input" "${entry#*|}" || fail "$line through a link: the input changed"
+done
+
+# Smaller refusals, each failing with what it says: a --capture without its
+# file, binary bytes escaped in a message, a number in another syntax than
+# the tools' one, a blob id given twice.
+printf '\xff\x01x 1\n' >"$work/binary.sfx"
+refusals=(
+  "soundplay --capture|--capture wants the file to write"
+  "sfxsynth $work/binary.sfx $work/binary.wav|bad '\\xff\\x01x'"
+  "soldb deal $rules +5|game number '+5' is not a number"
+  "imgpack blobset $work/twice.bst --direct 1:$picture 1:$picture|blob id 1 is given twice"
+)
+for entry in "${refusals[@]}"; do
+  line=${entry%%|*}
+  if run "$line" ""; then
+    fail "$line: reported success"
+  elif [[ "$said" != *"${entry#*|}"* ]]; then
+    fail "$line: does not say ${entry#*|}: $said"
+  fi
 done
 
 [ "$failures" -eq 0 ] && echo "every tool refused what is not its to read or replace"

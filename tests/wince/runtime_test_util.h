@@ -45,7 +45,8 @@ inline std::function<int(HINSTANCE)>& programBody() {
 inline int WINAPI testWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) { return programBody()(instance); }
 
 inline wince::Program testProgram(const char* profile = "smartphone") {
-  return {"wince-test", "Test", profile, testWinMain, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0};
+  return {"wince-test", "Test", profile, testWinMain, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0,
+          nullptr};
 }
 
 // Runs the program headless with `args` after argv[0].

@@ -36,20 +36,37 @@ bool newerThan(const fs::path& a, const fs::path& b) {
          (sa.st_mtim.tv_sec == sb.st_mtim.tv_sec && sa.st_mtim.tv_nsec > sb.st_mtim.tv_nsec);
 }
 
-// Copies the build's data into the install folder, file by file.
-bool copyData(const fs::path& from, const std::u16string& to) {
+bool reads(wince::InstalledFileCheck check, const fs::path& file) { return !check || check(file.c_str()); }
+
+// Copies the build's data into the install folder, file by file: each one
+// missing, older than the build's or failing the check (a damaged one that
+// cannot be put back is named in damaged).
+bool copyData(const fs::path& from, const std::u16string& to, wince::InstalledFileCheck check, fs::path& damaged) {
   std::error_code error;
   for (fs::directory_iterator it(from, error), end; it != end; it.increment(error)) {
     if (error) return false;
     std::u16string target = to + u"\\" + wince::utf8ToWide(it->path().filename().string());
+    const fs::path installed = wince::hostPath(target.c_str());
     if (it->is_directory(error)) {
-      if (!createFolders(target) || !copyData(it->path(), target)) return false;
-    } else if (newerThan(it->path(), wince::hostPath(target.c_str())) &&
-               !wince::copyFileAtomically(it->path(), wince::hostPath(target.c_str()))) {
+      if (!createFolders(target) || !copyData(it->path(), target, check, damaged)) return false;
+      continue;
+    }
+    const bool sound = reads(check, installed);
+    if ((newerThan(it->path(), installed) || !sound) && !wince::copyFileAtomically(it->path(), installed)) {
+      if (!sound && fs::exists(installed, error)) damaged = installed;
       return false;
     }
   }
   return !error;
+}
+
+// The first installed file that fails the check; empty for none.
+fs::path firstDamaged(const fs::path& folder, wince::InstalledFileCheck check) {
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; check && !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error) && !reads(check, it->path())) return it->path();
+  }
+  return {};
 }
 
 }  // namespace
@@ -57,13 +74,16 @@ bool copyData(const fs::path& from, const std::u16string& to) {
 namespace wince {
 
 bool installProgram(const fs::path& hostDataFolder, const WCHAR* installDir, const WCHAR* registryKey,
-                    const InstallValue* values, size_t valueCount) {
+                    const InstallValue* values, size_t valueCount, InstalledFileCheck check, fs::path* damaged) {
   std::u16string folder = installDir ? installDir : u"";
   if (!createFolders(folder)) return false;
   std::error_code error;
-  if (!hostDataFolder.empty() && fs::is_directory(hostDataFolder, error) && !copyData(hostDataFolder, folder)) {
-    return false;
-  }
+  fs::path bad;
+  const bool copied = hostDataFolder.empty() || !fs::is_directory(hostDataFolder, error) ||
+                      copyData(hostDataFolder, folder, check, bad);
+  if (copied) bad = firstDamaged(hostPath(folder.c_str()), check);
+  if (damaged) *damaged = bad;
+  if (!copied || !bad.empty()) return false;
   if (valueCount == 0) return true;
   HKEY key = nullptr;
   if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, registryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=

@@ -115,9 +115,16 @@ bool prepareDevice(const Program& program, const Options& opt) {
   if (program.installDir) {
     std::u16string module = std::u16string(program.installDir) + u"\\" + utf8ToWide(program.name) + u".exe";
     setModuleFileName(module.c_str());
+    std::filesystem::path damaged;
     if (!installProgram(program.dataFolder ? dataFolder(program) : std::filesystem::path(), program.installDir,
-                        program.registryKey, program.installValues, program.installValueCount)) {
-      std::fprintf(stderr, "%s: cannot install the program's data into %s\n", program.name, root.c_str());
+                        program.registryKey, program.installValues, program.installValueCount,
+                        program.installedFileReads, &damaged)) {
+      if (!damaged.empty()) {
+        std::fprintf(stderr, "%s: the installed file %s is damaged and no sound copy of it could be put back\n",
+                     program.name, damaged.c_str());
+      } else {
+        std::fprintf(stderr, "%s: cannot install the program's data into %s\n", program.name, root.c_str());
+      }
       return false;
     }
   }

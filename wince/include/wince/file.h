@@ -32,6 +32,10 @@ struct InstallValue {
   const WCHAR* data;
 };
 
+// Whether an installed file (a host path) reads as its program needs it; a
+// program without one takes every file as it stands.
+using InstalledFileCheck = bool (*)(const char* hostPath);
+
 // Replaces the device file `devicePath` with `size` bytes in one step (a
 // temporary file beside it, synced to disk, renamed over the old one): when
 // it fails the old file stays whole: false with the last error set.

@@ -40,10 +40,13 @@ struct Program {
   const WCHAR* registryKey;    // HKEY_LOCAL_MACHINE key for the values
   const InstallValue* installValues;
   size_t installValueCount;
-
   // The desktop window's icon: the bytes of a PNG picture (null: none).
   const unsigned char* windowIcon;
   size_t windowIconSize;
+
+  // Installed files that fail it are put back from the build's data like
+  // missing ones; one that cannot be stops the start. May be null.
+  InstalledFileCheck installedFileReads;
 };
 
 // Defined by each executable.

@@ -31,10 +31,13 @@ std::u16string devicePath(const std::filesystem::path& hostPath);
 // sub-folders) into it, each one that is missing there or older than the
 // build's copy, so a rebuild's data arrives and a file the program changed
 // later stays; then, in HKEY_LOCAL_MACHINE key `registryKey`, sets each
-// REG_SZ value of `values` that does not exist yet. Returns false when a
-// folder cannot be made, a copy fails or the registry write fails.
+// REG_SZ value of `values` that does not exist yet. An installed file that
+// fails `reads` (when given) is copied again like a missing one. Returns
+// false when a folder cannot be made, a copy fails, an installed file still
+// fails `reads` (then named in *damaged) or the registry write fails.
 bool installProgram(const std::filesystem::path& hostDataFolder, const WCHAR* installDir, const WCHAR* registryKey,
-                    const InstallValue* values, size_t valueCount);
+                    const InstallValue* values, size_t valueCount, InstalledFileCheck reads = nullptr,
+                    std::filesystem::path* damaged = nullptr);
 
 // The program's module path as GetModuleFileName reports it
 // ("\Program Files\<program>\<program>.exe"); set by the launcher.
