@@ -111,6 +111,7 @@ constexpr Table kPortrait = makeTable({
     {kAppValuePreviewY, 148},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 253},
     {kAppValueRulesTextHeight, 180}, {kAppValueTutorialTextHeight, 100},
     {kAppValueRulesCheckboxGap, 24}, {kAppValueRulesButtonsGap, 8}, {kAppValueBackgroundsGap, 12},
+    {kAppValueOptionsGap, 4},
 });
 
 // 320 x 240, landscape: the same pictures, centred on the wider screen.
@@ -135,6 +136,7 @@ constexpr Table kLandscape = makeTable({
     {kAppValueRulesTextHeight, 110}, {kAppValueTutorialTextHeight, 60},
     // The forms closer together, to stay within the screen's height.
     {kAppValueRulesCheckboxGap, 4}, {kAppValueRulesButtonsGap, 4}, {kAppValueBackgroundsGap, 8},
+    {kAppValueOptionsGap, 0},
 });
 
 struct Scale {

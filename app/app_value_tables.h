@@ -132,6 +132,8 @@ enum AppValue : uint16_t {
   kAppValueRulesCheckboxGap = 177,
   kAppValueRulesButtonsGap = 178,
   kAppValueBackgroundsGap = 179,
+  // The game options: the room between one gadget and the next.
+  kAppValueOptionsGap = 180,
   kAppValueMinimiseY = 199,
   kAppValueMinimiseX = 200,
   kAppValueFontMetricB = 205,

@@ -498,8 +498,10 @@ class LandscapeTextFitTest : public TextFitTest {
     }
     return fitting;
   }
-  // The game options, the rules of Klondike and Spider and the colour
-  // settings are taller than the screen.
+  // The rules of Klondike and Spider and the colour settings are taller
+  // than the screen. The game options fit as the program opens them, but
+  // not as described here: their description keeps the toolbar-order
+  // checkbox, which the form always removes.
   static constexpr const char* kLandscapeUnfitted[] = {"form 1300", "form 1320", "form 1322", "form 1400"};
 };
 

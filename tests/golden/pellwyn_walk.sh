@@ -6,10 +6,11 @@
 # a Klondike deal is started and the play screen's game menu is walked the
 # same way. Every form must be the one expected, with no error recorded, and
 # closing it must lead back to the screen below. The screenshots stay in WORK
-# as review pictures; they are not compared.
-#   pellwyn_walk.sh PROGRAM WORK
+# as review pictures; they are not compared. With PROFILE the device is that
+# profile's (its screen too) instead of the program's own.
+#   pellwyn_walk.sh PROGRAM WORK [PROFILE]
 set -eu
-program=$1 work=$2
+program=$1 work=$2 profile=${3:-}
 source "$(dirname "$0")/pellwyn_script_lib.sh"
 fresh_work "$work" pellwyn-walk
 
@@ -70,12 +71,13 @@ cancel_seed="down down right return"
   visit play-how-to-play 1421 1010 12 -
   visit play-title 1220 1010 13 -
 } > script.txt
-run_script "$program"
+run_script "$program" ${profile:+--profile "$profile"}
 
 expect() {
   grep -q "^$2\$" "$1" || { echo "$1: no line '$2'"; cat "$1"; exit 1; }
 }
 expect title.txt 'top_form=1000'
+[ -z "$profile" ] || expect title.txt "profile: $profile"
 expect tour.txt 'top_form=1180'
 expect play.txt 'top_form=1010'
 while read -r name form below; do
