@@ -152,7 +152,8 @@ def graphics(args, build):
     sizes = ["240/320", "480/640"]
     section("screen fill, card blits: CPU µs")
     google_rows(args, binary,
-                [(f"fill {s}", f"BM_FillScreen/{s}", {"pixman_fill": f"BM_FillPixmanReference/{s}"}) for s in sizes] +
+                [(f"fill {s}", f"BM_FillScreen/{s}", {"pixman_fill": f"BM_FillPixmanReference/{s}",
+                                                      "64-byte stores": f"BM_StoreReference/{s}"}) for s in sizes] +
                 [(f"cards {s}", f"BM_CardsOpaque/{s}", {"pixman SRC": f"BM_CardsPixmanSrcReference/{s}"})
                  for s in sizes], 7, 1e3)
     section("DCT decode 480x640: CPU ms")
@@ -184,8 +185,13 @@ def idle(args, build, work):
         tasks = Path(f"/proc/{app.pid}/task")
 
         def switches():
-            return sum(int(line.split()[1]) for t in tasks.iterdir() for line in (t / "status").read_text().splitlines()
-                       if "ctxt_switches" in line)
+            """Context switches of each thread (name:id): its wake-ups."""
+            counts = {}
+            for t in tasks.iterdir():
+                name = f"{(t / 'comm').read_text().strip()}:{t.name}"
+                counts[name] = sum(int(line.split()[1]) for line in (t / "status").read_text()
+                                                         .splitlines() if "ctxt_switches" in line)
+            return counts
 
         def cpu_ms():
             return sum(int((t / "schedstat").read_text().split()[0]) for t in tasks.iterdir()) / 1e6
@@ -196,7 +202,10 @@ def idle(args, build, work):
                    if line.startswith("VmHWM"))
         gl = sum(1 for line in Path(f"/proc/{app.pid}/maps").read_text().splitlines()
                  if "libGL" in line or "dri" in line)
-        print(f"{program}: peak {int(hwm) / 1024:.1f} MiB, {(switches() - s1) / 20:.0f} wake-ups a second, "
+        s2 = switches()
+        each = {name: (count - s1.get(name, 0)) / 20 for name, count in s2.items()}
+        print(f"{program}: peak {int(hwm) / 1024:.1f} MiB, {sum(each.values()):.1f} wake-ups a second "
+              f"({', '.join(f'{name} {rate:.1f}' for name, rate in sorted(each.items()) if rate >= 0.05)}), "
               f"{cpu_ms() - c1:.0f} ms CPU in 20 s, GL mappings {gl}", flush=True)
         for p in (app, xvfb):
             p.terminate()

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +178,25 @@ void BM_ScreenMemcpyReference(benchmark::State& state) {
   }
   setBytes(state, n * 2);
 }
+// The store speed of the machine for the same bytes: 64 bytes a step in two
+// 32-byte stores, the widest this processor has.
+__attribute__((target("avx2"))) void storeScreen(uint16_t* d, size_t bytes) {
+  const __m256i v = _mm256_set1_epi16(0x1234);
+  auto* p = reinterpret_cast<char*>(d);
+  for (size_t i = 0; i + 64 <= bytes; i += 64) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 32), v);
+  }
+}
+void BM_StoreReference(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0)) * state.range(1);
+  std::vector<uint16_t> dst(n);
+  for (auto _ : state) {
+    storeScreen(dst.data(), n * 2);
+    benchmark::ClobberMemory();
+  }
+  setBytes(state, n * 2);
+}
 void BM_FillPixmanReference(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   std::vector<uint16_t> dst(static_cast<size_t>(w) * h);
@@ -310,6 +331,7 @@ BENCHMARK(BM_FillScreenBlend) SIZES;
 BENCHMARK(BM_GradientScreen) SIZES;
 BENCHMARK(BM_ScreenMemcpyReference) SIZES;
 BENCHMARK(BM_FillPixmanReference) SIZES;
+BENCHMARK(BM_StoreReference) SIZES;
 BENCHMARK(BM_ScalePlane);
 BENCHMARK(BM_ScalePixmanReference);
 BENCHMARK(BM_FullFrame) SIZES;

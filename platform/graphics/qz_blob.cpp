@@ -34,6 +34,12 @@ void registerEntry(QZBlobEntry* e) {
   if (e->id >= 0 && static_cast<size_t>(e->id) < state().map.size()) state().map[e->id] = e;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QZ_BLOB_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define QZ_BLOB_CLONES
+#endif
+
 enum class Mode { Copy, Blend, Add };
 
 struct PixelOp {
@@ -41,7 +47,25 @@ struct PixelOp {
   uint32_t factor;
 };
 
-// A card row is a few dozen pixels: copied inline in 16-byte pieces (the
+using Piece16 = uint8_t __attribute__((vector_size(16)));
+using Piece32 = uint8_t __attribute__((vector_size(32)));
+
+// Copies `bytes` (at least a piece) in pieces, the last one ending at the
+// end and overlapping the one before it.
+template <class Piece>
+inline void copyPieces(uint8_t* to, const uint8_t* from, size_t bytes) {
+  constexpr size_t N = sizeof(Piece);
+  Piece last;
+  std::memcpy(&last, from + bytes - N, N);
+  for (size_t i = 0; i + N < bytes; i += N) {
+    Piece p;
+    std::memcpy(&p, from + i, N);
+    std::memcpy(to + i, &p, N);
+  }
+  std::memcpy(to + bytes - N, &last, N);
+}
+
+// A card row is a few dozen pixels: copied inline in pieces of 32 bytes (the
 // last one overlapping), it costs less than the call into the library's
 // copy, which long rows still take.
 inline void copyRow(uint16_t* d, const uint16_t* s, int n) {
@@ -50,22 +74,12 @@ inline void copyRow(uint16_t* d, const uint16_t* s, int n) {
   const auto* from = reinterpret_cast<const uint8_t*>(s);
   if (bytes > 256) {
     std::memcpy(to, from, bytes);
+  } else if (bytes >= 32) {
+    copyPieces<Piece32>(to, from, bytes);
   } else if (bytes >= 16) {
-    using Piece = uint8_t __attribute__((vector_size(16)));
-    Piece last;
-    std::memcpy(&last, from + bytes - 16, 16);
-    for (size_t i = 0; i + 16 < bytes; i += 16) {
-      Piece p;
-      std::memcpy(&p, from + i, 16);
-      std::memcpy(to + i, &p, 16);
-    }
-    std::memcpy(to + bytes - 16, &last, 16);
+    copyPieces<Piece16>(to, from, bytes);
   } else if (bytes >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + bytes - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + bytes - 8, &b, 8);
+    copyPieces<uint64_t>(to, from, bytes);
   } else {
     for (int i = 0; i < n; ++i) d[i] = s[i];
   }
@@ -91,8 +105,9 @@ inline void drawSpan(uint16_t* d, ptrdiff_t step, const uint16_t* s, int n, cons
 
 // The usual card draw: opaque, unflipped, whole rows wide, no hit mask. The
 // same walk over the runs as the general loop below, without its per-span
-// clipping and mode choice. `dst` is where row r0 starts.
-void copyMaskedRows(const QZBlobEntry* e, uint16_t* dst, ptrdiff_t pitch, int r0, int r1) {
+// clipping and mode choice. `dst` is where row r0 starts. Built for
+// processors with AVX2 (32-byte pieces in one store) and for any x86-64.
+QZ_BLOB_CLONES void copyMaskedRows(const QZBlobEntry* e, uint16_t* dst, ptrdiff_t pitch, int r0, int r1) {
   const uint8_t* mask = e->mask;
   const uint16_t* src = e->pixels;
   const int w = e->width;
@@ -284,9 +299,11 @@ int16_t QZTintBlobSet(int setId, int red, int green, int blue, int keySetId, uin
   return 0;
 }
 
-void QZRenderBlob(const QZBlobEntry* e, int x, int y, int flags, int level, const QZRect* part) {
-  QZPlane* plane = QZGetDrawPlane();
-  uint16_t* pixels = QZPlaneImageBits(plane);
+namespace {
+
+// QZRenderBlob into `plane`, whose pixels the caller has looked up.
+void renderBlob(const QZBlobEntry* e, const QZPlane* plane, uint16_t* pixels, int x, int y, int flags, int level,
+                const QZRect* part) {
   if (level <= 0 || !pixels) return;
   PixelOp op{Mode::Copy, 0};
   if (flags & kQZBlobAdditive) {
@@ -338,12 +355,19 @@ void QZRenderBlob(const QZBlobEntry* e, int x, int y, int flags, int level, cons
     }
   }
 }
+}  // namespace
+
+void QZRenderBlob(const QZBlobEntry* e, int x, int y, int flags, int level, const QZRect* part) {
+  QZPlane* plane = QZGetDrawPlane();
+  renderBlob(e, plane, QZPlaneImageBits(plane), x, y, flags, level, part);
+}
 
 int16_t QZDrawBlobEntry(const QZBlobEntry* e, int x, int y, int flags, int level) {
   if (!e || !e->active) return QZ_ERR_GENERAL;
   if (QZGetScreenDepth() != 16) return QZ_ERR_NOT_16_BIT;
   const QZPlane* plane = QZGetDrawPlane();
-  if (!QZPlaneImageBits(plane)) return QZ_ERR_GENERAL;
+  uint16_t* pixels = QZPlaneImageBits(plane);
+  if (!pixels) return QZ_ERR_GENERAL;
   int left = 0, top = 0, right = plane->width, bottom = plane->height;
   if (state().clipMode == 2 && !(flags & kQZBlobNoClip)) {
     const QZRect& c = state().clipRect;
@@ -369,7 +393,7 @@ int16_t QZDrawBlobEntry(const QZBlobEntry* e, int x, int y, int flags, int level
   if (pw <= 0 || ph <= 0) return 0;
   const QZRect part{static_cast<int16_t>(px), static_cast<int16_t>(py), static_cast<int16_t>(pw),
                     static_cast<int16_t>(ph)};
-  QZRenderBlob(e, x, y, flags, level, &part);
+  renderBlob(e, plane, pixels, x, y, flags, level, &part);
   return 0;
 }
 

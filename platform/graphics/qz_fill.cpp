@@ -1,7 +1,9 @@
 #include "qz_fill.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #include "qz_colour.h"
 #include "qz_plane.h"
@@ -35,6 +37,25 @@ bool cut(int x0, int y0, int x1, int y1, Span* s) {
 #define QZ_FILL_CLONES
 #endif
 
+// Pixels from which an opaque run goes to the C library's fill of 32-bit
+// words (two pixels a word): past a few cache lines it stores at the speed
+// the machine's wide stores reach, beyond a loop of 32-byte stores.
+constexpr size_t kWideFillPixels = 256;
+static_assert(sizeof(wchar_t) == 4, "a wide character holds two pixels");
+
+void fillOpaque(uint16_t* d, size_t n, uint16_t colour) {
+  if (n < kWideFillPixels) {
+    std::fill_n(d, n, colour);
+    return;
+  }
+  if (reinterpret_cast<uintptr_t>(d) % 4 != 0) {
+    *d++ = colour;
+    --n;
+  }
+  std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(colour * 0x10001u), n / 2);
+  if (n % 2 != 0) d[n - 1] = colour;
+}
+
 QZ_FILL_CLONES void fillRow(uint16_t* d, int n, uint16_t colour, int flags, int level) {
   const uint32_t s = QZSplit(colour);
   if (flags & kQZFlagAdditive) {
@@ -44,7 +65,7 @@ QZ_FILL_CLONES void fillRow(uint16_t* d, int n, uint16_t colour, int flags, int 
     const auto e = static_cast<uint32_t>(std::max(level, 0) >> 3);
     for (int i = 0; i < n; ++i) d[i] = QZBlendPixel(d[i], s, e);
   } else {
-    std::fill_n(d, n, colour);
+    fillOpaque(d, static_cast<size_t>(n), colour);
   }
 }
 

@@ -21,6 +21,10 @@ struct PlaneState {
   int length = 0;
   QZPlane screen{};
   QZPlane* draw = nullptr;
+  // The drawing plane's pixels, looked up when its bitmap was last seen:
+  // every draw asks, and a handle names one bitmap for its whole life.
+  HBITMAP drawImage = nullptr;
+  uint16_t* drawBits = nullptr;
   QZSpriteClip clip{};
   int bitmapBase = 0;
 };
@@ -191,7 +195,16 @@ int16_t QZSetPlaneMask(QZPlane* entry, const HBITMAP* mask) {
   return 0;
 }
 
-uint16_t* QZPlaneImageBits(const QZPlane* plane) { return plane && plane->image ? QZBitmapPixels(plane->image) : nullptr; }
+uint16_t* QZPlaneImageBits(const QZPlane* plane) {
+  if (!plane || !plane->image) return nullptr;
+  PlaneState& s = state();
+  if (plane != s.draw) return QZBitmapPixels(plane->image);
+  if (plane->image != s.drawImage) {
+    s.drawImage = plane->image;
+    s.drawBits = QZBitmapPixels(plane->image);
+  }
+  return s.drawBits;
+}
 uint16_t* QZPlaneMaskBits(const QZPlane* plane) { return plane && plane->mask ? QZBitmapPixels(plane->mask) : nullptr; }
 
 int16_t QZDrawToPlane(int id) { return QZDrawToPlaneEntry(QZGetPlane(id, false)); }

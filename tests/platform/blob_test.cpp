@@ -225,7 +225,7 @@ TEST_F(BlobTest, DrawingWritesTheHitPlane) {
 // mask (the straight copy) and on one with it (the general span loop): both
 // must give the blob's own pixels exactly.
 TEST_F(BlobTest, OpaqueRunsOfEveryLengthCopyExactly) {
-  const int lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 127, 128, 129, 140};
+  const int lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 36, 63, 64, 65, 96, 127, 128, 129, 140};
   const int w = 150, h = static_cast<int>(std::size(lengths));
   std::string pattern;
   for (int j = 0; j < h; ++j) {

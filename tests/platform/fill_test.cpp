@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "graphics_fixture.h"
@@ -28,38 +29,53 @@ TEST_F(FillTest, FillsCutToThePlaneAndFollowTheLevelRules) {
 }
 
 // Fills of whole rows and of part rows, in every mode, over a background of
-// varied pixels: each pixel is exactly what the per-pixel rule gives.
+// varied pixels: each pixel is exactly what the per-pixel rule gives. The
+// screen's rows are short; a plane of 301 gives long runs that start and end
+// on odd and even pixels, in rows end to end and apart.
 TEST_F(FillTest, FillsMatchThePerPixelRulesOnEveryPixel) {
   struct Case {
     int flags;
     int level;
   };
-  const QZPlane* p = QZGetDrawPlane();
-  uint16_t* bits = QZPlaneImageBits(p);
-  const size_t n = static_cast<size_t>(p->pitch) * p->height;
-  for (const Case c : {Case{0, 256}, Case{0, 128}, Case{0, 40}, Case{kQZFlagAdditive, 256}, Case{kQZFlagAdditive, 90}}) {
-    for (const uint16_t colour : {0x0000, 0xF81F, 0x7BEF, 0xFFFF, 0x1234}) {
-      for (const int x0 : {0, 3}) {
-        std::vector<uint16_t> before(n);
-        for (size_t i = 0; i < n; ++i) before[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
-        std::copy(before.begin(), before.end(), bits);
-        QZLLFill16BPP(x0, 1, p->width, p->height, colour, c.flags, c.level);
-        for (size_t i = 0; i < n; ++i) {
-          uint16_t want = before[i];
-          if (static_cast<int>(i / p->pitch) >= 1 && static_cast<int>(i % p->pitch) >= x0) {
-            if (c.flags & kQZFlagAdditive) {
-              want = QZAddPixel(want, QZSplit(colour), static_cast<uint32_t>(std::min(c.level, 256) >> 4));
-            } else if (c.level < kQZOpaqueLevel) {
-              want = QZBlendPixel(want, QZSplit(colour), static_cast<uint32_t>(c.level >> 3));
-            } else {
-              want = colour;
+  ASSERT_EQ(QZCreatePlane(5, 301, 6, false), 0);
+  for (const int plane : {-1, 5}) {
+    if (plane < 0) {
+      QZDrawToScreen();
+    } else {
+      ASSERT_EQ(QZDrawToPlane(plane), 0);
+    }
+    const QZPlane* p = QZGetDrawPlane();
+    uint16_t* bits = QZPlaneImageBits(p);
+    const size_t n = static_cast<size_t>(p->pitch) * p->height;
+    const int w = p->width;
+    for (const Case c : {Case{0, 256}, Case{0, 128}, Case{0, 40}, Case{kQZFlagAdditive, 256}, Case{kQZFlagAdditive, 90}}) {
+      for (const uint16_t colour : {0x0000, 0xF81F, 0x7BEF, 0xFFFF, 0x1234}) {
+        for (const auto& [x0, x1] : {std::pair{0, w}, {3, w}, {1, w - 1}, {2, w - 2}, {0, w - 1}}) {
+          std::vector<uint16_t> before(n);
+          for (size_t i = 0; i < n; ++i) before[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+          std::copy(before.begin(), before.end(), bits);
+          QZLLFill16BPP(x0, 1, x1, p->height, colour, c.flags, c.level);
+          for (size_t i = 0; i < n; ++i) {
+            uint16_t want = before[i];
+            const int x = static_cast<int>(i % p->pitch);
+            if (static_cast<int>(i / p->pitch) >= 1 && x >= x0 && x < x1) {
+              if (c.flags & kQZFlagAdditive) {
+                want = QZAddPixel(want, QZSplit(colour), static_cast<uint32_t>(std::min(c.level, 256) >> 4));
+              } else if (c.level < kQZOpaqueLevel) {
+                want = QZBlendPixel(want, QZSplit(colour), static_cast<uint32_t>(c.level >> 3));
+              } else {
+                want = colour;
+              }
             }
+            ASSERT_EQ(bits[i], want) << "plane " << plane << " pixel " << i << " colour " << colour << " level "
+                                     << c.level << " x0 " << x0 << " x1 " << x1;
           }
-          ASSERT_EQ(bits[i], want) << "pixel " << i << " colour " << colour << " level " << c.level << " x0 " << x0;
         }
       }
     }
   }
+  QZDrawToScreen();
+  QZDeletePlane(5);
 }
 
 TEST_F(FillTest, GradientInterpolatesEachChannelByRow) {
