@@ -321,16 +321,19 @@ TEST_F(CARROWIN_PLAYER_SUITE, StatisticsAndBestTimesFitTheScreen) {
   EXPECT_EQ(dialogs.back(), u"Best Times");
 }
 
-// A double tap plays to a foundation only in Klondike; the help says so
-// only there.
-TEST_F(CARROWIN_PLAYER_SUITE, TheHelpPromisesADoubleTapOnlyWhereItPlays) {
-  CeString help;
-  help.LoadString(GetModuleHandle(nullptr), 114);
-  const std::u16string text(help.GetString());
-  EXPECT_EQ(text.find(u"two quick taps") != std::u16string::npos, !CARROWIN_SPIDER);
-  EXPECT_EQ(text.find(u"foundation") != std::u16string::npos, !CARROWIN_SPIDER);
-  // Spider's columns and stock offer no tap that plays to a foundation.
-  for (uint16_t p = 1; CARROWIN_SPIDER && p <= 10; ++p) EXPECT_EQ(Rules().Rules().piles[p].tapEvent, 0) << p;
+// No rule set plays a card by tapping it: the help of the play modes and the
+// game's rules say nothing of a double tap, and only the stock has a tap.
+TEST_F(CARROWIN_PLAYER_SUITE, NoHelpPromisesADoubleTap) {
+  for (UINT id : {113u, 114u}) {
+    CeString help;
+    help.LoadString(GetModuleHandle(nullptr), id);
+    const std::u16string text(help.GetString());
+    for (const std::u16string word : {u"quick", u"pressed twice", u"double"}) {
+      EXPECT_EQ(text.find(word), std::u16string::npos) << "string " << id;
+    }
+  }
+  EXPECT_EQ(Rules().Rules().rulesText.find("quick"), std::string::npos);
+  for (uint16_t p = 1; p < Rules().Rules().piles.size(); ++p) EXPECT_EQ(Rules().Rules().piles[p].tapEvent, 0) << p;
 }
 
 }  // namespace
