@@ -342,6 +342,63 @@ TEST_F(KlondikeTest, AGameTypeChangedAndBackRestoresTheFirstGame) {
   ExpectViewsMatchModel();
 }
 
+// After a move made by the keys the blue frame stays, on a card the player
+// can use, for every move of a few deals.
+TEST_F(KlondikeTest, TheFrameStaysOnAUsableCardAfterAKeyMove) {
+  int moves = 0;
+  for (uint32_t game : {3u, 7u, 11u}) {
+    Deal(kSolKeyboardCW, game);
+    Main().Options().animation = 1;
+    Field().TakeOptions();
+    Field().MarkForPicking();
+    Field().Redraw();
+    for (int n = 0; n < 6; ++n) {
+      uint16_t from = 0;
+      uint16_t to = 0;
+      bool found = false;
+      for (int i = 0; !found && Rules().FindMove(i, from, to); ++i) found = to != kSolAnyPile;
+      if (!found) break;
+      const SolCardState card = Rules().Cards()[from];
+      const int onto = Rules().Piles()[to].count;
+      Field().Targets().PlaceCursor(card.pile, static_cast<uint16_t>(card.position));
+      Key(VK_RETURN);
+      Field().Targets().PlaceCursor(to, onto > 0 ? static_cast<uint16_t>(onto - 1) : kSolNone);
+      Key(VK_RETURN);
+      ASSERT_EQ(Rules().Cards()[from].pile, to) << "game " << game << " move " << n;
+      ++moves;
+      uint16_t pile = 0;
+      uint16_t position = 0;
+      ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << "game " << game << " move " << n;
+      const SolTarget& framed = Field().Targets().At(Field().Targets().Find(pile, position));
+      EXPECT_EQ(Pixel(OnScreen({framed.rect.left, framed.rect.top})), Rgb565(0xFF0000))
+          << "no frame, game " << game << " move " << n;
+      const int at = Field().CardAt(pile, position);
+      EXPECT_TRUE(at >= 0 ? Field().CanPickCard(static_cast<uint16_t>(at)) || Field().CanTapPile(pile)
+                          : Field().CanTapPile(pile))
+          << "game " << game << " move " << n;
+    }
+  }
+  EXPECT_GT(moves, 5);
+}
+
+// Action on the stock until it is empty and turned over: the frame stays.
+TEST_F(KlondikeTest, TheFrameStaysThroughTheStockWithTheKeys) {
+  Deal(kSolKeyboardCW, 3);
+  Field().MarkForPicking();
+  Field().Redraw();
+  Field().Targets().PlaceCursor(0, static_cast<uint16_t>(Rules().Piles()[0].count - 1));
+  for (int n = 0; n < 30; ++n) {
+    uint16_t pile = 0;
+    uint16_t position = 0;
+    ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << "tap " << n;
+    Key(VK_RETURN);
+    ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << "after tap " << n;
+    const SolTarget& framed = Field().Targets().At(Field().Targets().Find(pile, position));
+    EXPECT_EQ(Pixel(OnScreen({framed.rect.left, framed.rect.top})), Rgb565(0xFF0000)) << "no frame after tap " << n;
+    if (pile != 0) Field().Targets().PlaceCursor(0, Rules().Piles()[0].count ? static_cast<uint16_t>(Rules().Piles()[0].count - 1) : kSolNone);
+  }
+}
+
 TEST_F(KlondikeTest, KeyboardPlayPicksAndDropsWithTheCursor) {
   Deal(kSolKeyboardCW);
   Main().Options().playMode = kSolKeyboardCW;
