@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ce_font.h"
 #include "ce_hidpi.h"
 #include "sol_main_wnd.h"
 #include "wince/controls.h"
@@ -112,11 +113,14 @@ SolAboutDlg::SolAboutDlg() : SolDialog(608, 116, HeaderImage(), kHelpBar, kHelpB
 
 SolAboutDlg::~SolAboutDlg() {
   if (m_logo) DeleteObject(m_logo);
+  if (m_nameFont) DeleteObject(m_nameFont);
 }
 
 BOOL SolAboutDlg::OnInitDialog() {
   m_logo = LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(g_bIsVGA ? 246 : 245));
   ::SendDlgItemMessage(m_hWnd, 1016, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_logo));
+  m_nameFont = ::GetFont(FW_BOLD, -11, u"Tahoma", 0, 0, 0);
+  ::SendDlgItemMessage(m_hWnd, 1017, WM_SETFONT, reinterpret_cast<WPARAM>(m_nameFont), TRUE);
   ::SetDlgItemText(m_hWnd, 1017, Text(1).GetString());
   return FALSE;
 }

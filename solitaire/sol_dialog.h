@@ -71,6 +71,7 @@ class SolAboutDlg : public SolDialog {
 
  private:
   HBITMAP m_logo = nullptr;
+  HFONT m_nameFont = nullptr;  // the game's name in bold
 };
 
 // Asks the winner's name for the best times; OK stores it in `name`.

@@ -1,7 +1,8 @@
 // The game field's pointer input: tapping mode (select, then tap the target
-// pile; a quick second tap plays the pile's own action) and drag-and-drop
-// mode (press, drag more than 3 pixels, release over the target), and the
-// blinking hint.
+// pile; a quick second tap on the selected card runs its pile's tap event)
+// and drag-and-drop mode (press, drag more than 3 pixels, release over the
+// target; a press and release on one card runs its pile's tap event), and
+// the blinking hint.
 #include <cstdlib>
 
 #include "sol_game_field.h"
@@ -183,27 +184,13 @@ bool SolGameField::Release(POINT pt) {
   } else {
     uint16_t pile = kSolNone;
     uint16_t card = kSolNone;
-    if (HitTest(pt, pile, card) >= 0 && pile == m_pressedPile && card == m_pressedCard && SecondTap(pile, card)) {
+    if (HitTest(pt, pile, card) >= 0 && pile == m_pressedPile && card == m_pressedCard) {
       moved = TapPile(pile, commands);
       if (moved) ApplyViewCommands(commands);
     }
   }
   if (moved) FinishMove();
   return true;
-}
-
-// A tap on a card that could be dragged plays the pile's own action only as
-// the second of two quick taps on it, as in tapping mode: one double tap
-// plays one card, not the next one uncovered too. Other taps (the stock,
-// an empty pile's base) act at once.
-bool SolGameField::SecondTap(uint16_t pile, uint16_t position) {
-  const int card = CardAt(pile, position);
-  if (card < 0 || !CanPickCard(static_cast<uint16_t>(card))) return true;
-  const uint32_t now = SolSeconds();
-  const bool second = card == m_firstTapCard && now - m_firstTapTime < kDoubleTapSeconds;
-  m_firstTapCard = second ? -1 : card;
-  m_firstTapTime = now;
-  return second;
 }
 
 void SolGameField::AddBlink(int pile, int position) {

@@ -151,7 +151,6 @@ class SolGameField : public CeWnd {
   bool Release(POINT pt);
   void StartDrag(POINT pt);
   void FreeDrag();
-  bool SecondTap(uint16_t pile, uint16_t position);
   // Adds the passes that blink one card (or base) to the hint.
   void AddBlink(int pile, int position);
   void ShowBlinkPass();
@@ -200,9 +199,6 @@ class SolGameField : public CeWnd {
   int m_selectedPile = kSolNone;
   int m_selectedCard = kSolNone;
   uint32_t m_selectionTime = 0;
-  // Drag and drop: the card tapped once, and when.
-  int m_firstTapCard = -1;
-  uint32_t m_firstTapTime = 0;
 
   // The hint: what each pass marks ({kSolNone, kSolNone}: nothing), and the
   // pass shown now.

@@ -232,9 +232,10 @@ void SolMainWnd::KeyboardEnter() {
     }
     moved = tapPile();
   } else if (pile == m_pickPile && card == m_pickCard) {
+    // A quick second press runs the pile's tap event, when it has one;
+    // a later one puts the card down.
     if (SolSeconds() - m_pickTime < kDoubleKeySeconds) {
       moved = tapPile();
-      if (!moved) DropPick();
     } else {
       DropPick();
     }

@@ -1,4 +1,7 @@
 // The saved game: the live game as one blob, and its checked reader.
+#include <cstdint>
+#include <utility>
+
 #include "base/byte_order.h"
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
@@ -66,35 +69,65 @@ bool CounterFits(const uint8_t* at, const SolCounterDef& def) {
   return base::loadLE16(at + 2) == def.followUp && (def.initial < 0 || (value >= 0 && value <= def.initial));
 }
 
-// Counters that rule sets gained at the end after their games were first
-// saved, newest group first: the double tap to a foundation added 24 to each
-// Klondike set. A blob short of the newest groups is an earlier build's.
-constexpr size_t kLaterCounters[] = {24};
+// Builds of the Klondike sets with a double tap to a foundation saved 24
+// counters more than the sets have (three for the waste and each column),
+// and ran 56 more actions: for each of those piles s = 1-8, two counter
+// resets and an arming one, then the plays of its top card to the
+// foundations 9-12.
+constexpr size_t kTapCounters = 24;
+constexpr size_t kTapActionsPerPile = 7;
+constexpr size_t kTapResets = 3;
+constexpr uint16_t kFirstFoundation = 9;
+// What such a counter held: initial value 1, no follow-up.
+constexpr SolCounterDef kTapCounter{1, 0};
 
 // Whether the rest of the blob, from just after t, holds k counters that fit
-// their rules and then m history records as the size says: 4t + 4k + 9 + 16m
-// bytes, m stored just before the records.
+// their rules (those past the rule set's own as the tap counters) and then
+// m history records as the size says: 4t + 4k + 9 + 16m bytes, m stored
+// just before the records.
 bool HoldsCounters(const base::ByteReader& r, size_t t, size_t k, const std::vector<SolCounterDef>& defs) {
   const size_t rest = r.remaining(), head = 4 * t + 4 * k + 9;
   const uint8_t* at = r.data() + r.position();
   if (rest < head || rest - head != 16ull * base::loadLE32(at + head - 4)) return false;
   for (size_t i = 0; i < k; ++i) {
-    if (!CounterFits(at + 4 * t + 4 * i, defs[i])) return false;
+    if (!CounterFits(at + 4 * t + 4 * i, i < defs.size() ? defs[i] : kTapCounter)) return false;
   }
   return true;
 }
 
-// How many counters the blob holds: the rule set's n, or fewer when an
-// earlier build saved it. n + 1 when no layout fits.
+// How many counters the blob holds: the rule set's n, or n + 24 when a
+// build with the double tap saved it; SIZE_MAX when no layout fits.
 size_t StoredCounters(const base::ByteReader& r, size_t t, const std::vector<SolCounterDef>& defs) {
-  size_t k = defs.size();
-  if (HoldsCounters(r, t, k, defs)) return k;
-  for (size_t later : kLaterCounters) {
-    if (later > k) break;
-    k -= later;
+  for (size_t k : {defs.size(), defs.size() + kTapCounters}) {
     if (HoldsCounters(r, t, k, defs)) return k;
   }
-  return defs.size() + 1;
+  return SIZE_MAX;
+}
+
+// A double-tap build's history on the rule set's own tables: the records of
+// the tap counters and of their resets go (a step they opened opens at the
+// next record kept), and each play to a foundation becomes a player move
+// from pile s to foundation f whose positions PlaceTapPlays fills in (-1
+// until then). False when an action number is none of those builds'.
+bool DropTapRecords(std::vector<SolMoveRecord>& history, size_t counters, size_t actions, size_t piles) {
+  std::vector<SolMoveRecord> kept;
+  bool opens = false;
+  for (SolMoveRecord rec : history) {
+    opens = opens || rec.stepStart;
+    if (rec.kind == kSolRecCounter && rec.number >= counters) continue;
+    if (rec.kind == kSolRecAction && rec.number >= actions) {
+      const size_t j = rec.number - actions, kind = j % kTapActionsPerPile;
+      if (kind < kTapResets) continue;
+      const size_t from = j / kTapActionsPerPile + 1, to = kFirstFoundation + kind - kTapResets;
+      if (to >= piles) return false;
+      rec = {kSolRecMove, 0, 0, static_cast<uint16_t>(from), -1, static_cast<int16_t>(to), -1, {}};
+    }
+    rec.stepStart = opens ? 1 : 0;
+    opens = false;
+    kept.push_back(rec);
+  }
+  history = std::move(kept);
+  return true;
 }
 
 }  // namespace
@@ -150,17 +183,18 @@ bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumb
   if (r.failed()) return fail();
   // The whole size must be exactly what the counts imply.
   const size_t stored = StoredCounters(r, t, m_rules.counters);
-  if (stored > n) return fail();
+  if (stored == SIZE_MAX) return fail();
   m_moveTable.resize(t);
   for (SolMoveRule& m : m_moveTable) {
     m.from = r.readLE16();
     m.to = r.readLE16();
   }
-  m_counters.resize(stored);
+  m_counters.resize(n);
   for (SolCounter& k : m_counters) {
     k.value = static_cast<int16_t>(r.readLE16());
     k.followUp = r.readLE16();
   }
+  r.skip(4 * (stored - n));  // the double tap's counters
   const uint32_t seconds = r.readLE32();
   m_finished = r.readU8();
   const uint32_t records = r.readLE32();
@@ -203,7 +237,7 @@ bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumb
         ok = rec.number < p && rec.toPile >= 0 && static_cast<size_t>(rec.toPile) < p;
         break;
       case kSolRecAction:
-        ok = rec.number < m_rules.actions.size();
+        ok = rec.number < m_rules.actions.size() + (stored > n ? 8 * kTapActionsPerPile : 0);
         break;
       case kSolRecAccept:
         ok = rec.number < c;
@@ -216,12 +250,46 @@ bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumb
     }
     if (!ok) return fail();
   }
+  if (stored > n && (!DropTapRecords(history, n, m_rules.actions.size(), p) || !PlaceTapPlays(history))) return fail();
   for (const SolMoveRecord& rec : history) m_history->Append(rec);
   gameNumber = number;
   if (elapsed) *elapsed = seconds;
   Invalidate();
-  if (stored < n) OpenCounters(stored);
   return true;
+}
+
+// The game is taken back record by record from its end on a copy of the
+// history; each play to a foundation met on the way lies on top of its
+// foundation, which gives its positions. The game is then put back as read.
+bool SolRuleSet::PlaceTapPlays(std::vector<SolMoveRecord>& history) {
+  const std::vector<SolCardState> cards = m_cards;
+  const std::vector<SolPileState> piles = m_piles;
+  const std::vector<SolCounter> counters = m_counters;
+  const std::vector<SolMoveRule> table = m_moveTable;
+  const uint8_t finished = m_finished;
+  const int32_t score = m_score;
+  for (const SolMoveRecord& rec : history) m_history->Append(rec);
+  bool placed = true;
+  for (size_t i = history.size(); placed && i-- > 0;) {
+    SolMoveRecord& rec = history[i];
+    if (rec.kind == kSolRecMove && rec.toPos < 0) {
+      rec.toPos = static_cast<int16_t>(m_piles[static_cast<size_t>(rec.toPile)].count - 1);
+      rec.value = m_piles[rec.number].count;
+      placed = rec.toPos >= 0;
+      m_history->RemoveAt(i);
+      m_history->Append(rec);
+    }
+    SolMoveRecord undone;
+    UndoRecord(undone);
+  }
+  while (m_history->Count() > 0) m_history->RemoveAt(m_history->Count() - 1);
+  m_cards = cards;
+  m_piles = piles;
+  m_counters = counters;
+  m_moveTable = table;
+  m_finished = finished;
+  m_score = score;
+  return placed;
 }
 
 void SolRuleSet::SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed) const {

@@ -1,10 +1,12 @@
 // The Klondike program played through the stylus: a deal won by taps, undo
 // back to the deal, drags, the saved game, the clock and the statistics.
 #include "carrowin_app_fixture.h"
+#include "ce_hidpi.h"
 #include "sol_best_times.h"
 #include "sol_dialog.h"
 #include "sol_platform.h"
 #include "sol_statistics.h"
+#include "sol_test_support.h"
 
 const char* const CarrowinAppTest::kProfile = "pocketpc-vga";
 
@@ -58,6 +60,11 @@ class KlondikeTest : public CarrowinAppTest {
     Tap(CardPoint(m.to, kSolNone));
   }
   void TapStock() { Tap(CardPoint(0, kSolNone)); }
+  static void Key(UINT vk) {
+    wince::injectKey(vk, true);
+    wince::injectKey(vk, false);
+    wince::dispatchPending();
+  }
 
   SolStatistics Stats() { return SolStatistics::Load(Main().GameName(), Rules().Name().c_str()); }
 };
@@ -100,65 +107,62 @@ TEST_F(KlondikeTest, AGameIsWonByTapsAndCountedAsWon) {
   EXPECT_EQ(Stats().won, 1);
 }
 
-// Two quick taps on the top card of a column or the waste play it to the
-// first foundation that takes it, in both pointer modes and with the keys;
-// the hint lists that tap; a card that fits nowhere stays, and undo puts a
-// played card back.
-TEST_F(KlondikeTest, TwoQuickTapsPlayACardToAFoundation) {
-  // Ace and two of spades (suit 1) on the first two columns, the two of
-  // hearts on the waste, the five of hearts on the third column; the rest in
-  // the stock.
-  const int ace = K(1, 1), two = K(1, 2), heartTwo = K(2, 2), five = K(2, 5);
+// A card is played by moving it: two quick taps on an ace that fits a
+// foundation, in both pointer modes and with the keys, leave it where it is,
+// and the hint lists no tap but the stock's.
+TEST_F(KlondikeTest, TwoQuickTapsOnACardPlayNothing) {
+  const int ace = K(1, 1);
   Layout layout(13);
   for (int c = 0; c < 52; ++c) {
-    if (c != ace && c != two && c != heartTwo && c != five) layout[0].push_back({c, false});
+    if (c != ace) layout[0].push_back({c, false});
   }
-  layout[1] = {{heartTwo, true}};
   layout[2] = {{ace, true}};
-  layout[3] = {{two, true}};
-  layout[4] = {{five, true}};
   for (uint8_t mode : {kSolDragDrop, kSolTapping, kSolKeyboardCW}) {
     Deal(mode, 3);
     Show(layout);
-    EXPECT_TRUE(Rules().CanTapPile(2));
-    EXPECT_FALSE(Rules().CanTapPile(3));  // no ace of spades home yet
+    EXPECT_FALSE(Rules().CanTapPile(2));
     uint16_t from = 0;
     uint16_t to = 0;
     ASSERT_TRUE(Rules().FindMove(1, from, to));  // after the stock's tap
-    EXPECT_EQ(from, 2);
-    EXPECT_EQ(to, kSolAnyPile);
-    const auto twice = [&](int pile) {
-      if (mode == kSolKeyboardCW) {
-        Field().MarkForPicking();
-        Field().Targets().PlaceCursor(static_cast<uint16_t>(pile), 0);
-        for (int i = 0; i < 2; ++i) {
-          wince::injectKey(VK_RETURN, true);
-          wince::injectKey(VK_RETURN, false);
-          wince::dispatchPending();
-        }
-      } else {
-        const size_t before = Rules().History()->Count();
-        Tap(CardPoint(pile, 0));
-        EXPECT_EQ(Rules().History()->Count(), before) << "one tap played, mode " << int{mode};
-        Tap(CardPoint(pile, 0));
-      }
-    };
-    twice(4);  // the five of hearts fits no foundation
-    EXPECT_EQ(Rules().History()->Count(), 0u) << int{mode};
-    Tap({2, 500});  // tapping mode: the five is no longer selected
-    twice(2);
-    EXPECT_EQ(Rules().Cards()[static_cast<size_t>(ace)].pile, 9) << int{mode};
-    EXPECT_TRUE(Rules().CanTapPile(3));
-    Command(kSolCmdUndo);
+    EXPECT_EQ(from, ace);
+    EXPECT_NE(to, kSolAnyPile);
+    if (mode == kSolKeyboardCW) {
+      Field().MarkForPicking();
+      Field().Targets().PlaceCursor(2, 0);
+      for (int i = 0; i < 2; ++i) Key(VK_RETURN);
+    } else {
+      Tap(CardPoint(2, 0));
+      Tap(CardPoint(2, 0));
+    }
     EXPECT_EQ(Rules().Cards()[static_cast<size_t>(ace)].pile, 2) << int{mode};
-    twice(2);
-    twice(3);
-    EXPECT_EQ(Rules().Cards()[static_cast<size_t>(two)].pile, 9) << int{mode};
-    EXPECT_EQ(Rules().Cards()[static_cast<size_t>(two)].position, 1) << int{mode};
-    // The waste's two of hearts: its ace is not home.
-    EXPECT_FALSE(Rules().CanTapPile(1));
-    ExpectViewsMatchModel();
+    EXPECT_EQ(Rules().History()->Count(), 0u) << int{mode};
+    // The keys' second quick Action finds no tap event: the ace stays picked.
+    if (mode == kSolKeyboardCW) EXPECT_EQ(Field().SelectedPile(), 2);
   }
+}
+
+// In drag and drop every tap on a card runs its pile's tap event, not only
+// the second of two: here a waste that deals from the stock as the stock does.
+TEST_F(KlondikeTest, InDragAndDropEveryTapOnACardRunsItsPilesTapEvent) {
+  Deal(kSolDragDrop, 3);
+  SolRuleData d;
+  std::string error;
+  const std::vector<uint8_t> shipped = ShippedSet("klondike_one_card");
+  ASSERT_TRUE(SolReadRuleData(shipped.data(), shipped.size(), d, error)) << error;
+  d.piles[1].tapEvent = d.piles[0].tapEvent;
+  const SolBytes record = SolWriteRuleData(d);
+  ASSERT_TRUE(Rules().Load(record.data(), record.size(), SolScreen{g_HIDPI_LogPixelsX, g_HIDPI_LogPixelsY, false}, &error))
+      << error;
+  Main().NewGame(3, true);
+  TapStock();
+  const int waste = Rules().Piles()[1].count;
+  ASSERT_GT(waste, 0);
+  ASSERT_EQ(Rules().Rules().piles[1].tapEvent, Rules().Rules().piles[0].tapEvent);
+  for (int taps = 1; taps <= 3; ++taps) {
+    Tap(CardPoint(1, kSolNone));
+    EXPECT_EQ(Rules().Piles()[1].count, waste + taps) << "tap " << taps;
+  }
+  ExpectViewsMatchModel();
 }
 
 TEST_F(KlondikeTest, ATapOnACardSelectsItAndATapElsewhereDeselects) {
@@ -338,6 +342,63 @@ TEST_F(KlondikeTest, AGameTypeChangedAndBackRestoresTheFirstGame) {
   ASSERT_EQ(Rules().Cards().size(), before.size());
   for (size_t c = 0; c < before.size(); ++c) EXPECT_EQ(Rules().Cards()[c].pile, before[c].pile);
   ExpectViewsMatchModel();
+}
+
+// After a move made by the keys the blue frame stays, on a card the player
+// can use, for every move of a few deals.
+TEST_F(KlondikeTest, TheFrameStaysOnAUsableCardAfterAKeyMove) {
+  int moves = 0;
+  for (uint32_t game : {3u, 7u, 11u}) {
+    Deal(kSolKeyboardCW, game);
+    Main().Options().animation = 1;
+    Field().TakeOptions();
+    Field().MarkForPicking();
+    Field().Redraw();
+    for (int n = 0; n < 6; ++n) {
+      uint16_t from = 0;
+      uint16_t to = 0;
+      bool found = false;
+      for (int i = 0; !found && Rules().FindMove(i, from, to); ++i) found = to != kSolAnyPile;
+      if (!found) break;
+      const SolCardState card = Rules().Cards()[from];
+      const int onto = Rules().Piles()[to].count;
+      Field().Targets().PlaceCursor(card.pile, static_cast<uint16_t>(card.position));
+      Key(VK_RETURN);
+      Field().Targets().PlaceCursor(to, onto > 0 ? static_cast<uint16_t>(onto - 1) : kSolNone);
+      Key(VK_RETURN);
+      ASSERT_EQ(Rules().Cards()[from].pile, to) << "game " << game << " move " << n;
+      ++moves;
+      uint16_t pile = 0;
+      uint16_t position = 0;
+      ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << "game " << game << " move " << n;
+      const SolTarget& framed = Field().Targets().At(Field().Targets().Find(pile, position));
+      EXPECT_EQ(Pixel(OnScreen({framed.rect.left, framed.rect.top})), Rgb565(0xFF0000))
+          << "no frame, game " << game << " move " << n;
+      const int at = Field().CardAt(pile, position);
+      EXPECT_TRUE(at >= 0 ? Field().CanPickCard(static_cast<uint16_t>(at)) || Field().CanTapPile(pile)
+                          : Field().CanTapPile(pile))
+          << "game " << game << " move " << n;
+    }
+  }
+  EXPECT_GT(moves, 5);
+}
+
+// Action on the stock until it is empty and turned over: the frame stays.
+TEST_F(KlondikeTest, TheFrameStaysThroughTheStockWithTheKeys) {
+  Deal(kSolKeyboardCW, 3);
+  Field().MarkForPicking();
+  Field().Redraw();
+  Field().Targets().PlaceCursor(0, static_cast<uint16_t>(Rules().Piles()[0].count - 1));
+  for (int n = 0; n < 30; ++n) {
+    uint16_t pile = 0;
+    uint16_t position = 0;
+    ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << "tap " << n;
+    Key(VK_RETURN);
+    ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << "after tap " << n;
+    const SolTarget& framed = Field().Targets().At(Field().Targets().Find(pile, position));
+    EXPECT_EQ(Pixel(OnScreen({framed.rect.left, framed.rect.top})), Rgb565(0xFF0000)) << "no frame after tap " << n;
+    if (pile != 0) Field().Targets().PlaceCursor(0, Rules().Piles()[0].count ? static_cast<uint16_t>(Rules().Piles()[0].count - 1) : kSolNone);
+  }
 }
 
 TEST_F(KlondikeTest, KeyboardPlayPicksAndDropsWithTheCursor) {

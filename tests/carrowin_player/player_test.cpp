@@ -354,16 +354,54 @@ TEST_F(CARROWIN_PLAYER_SUITE, StatisticsAndBestTimesFitTheScreen) {
   EXPECT_EQ(dialogs.back(), u"Best Times");
 }
 
-// A double tap plays to a foundation only in Klondike; the help says so
-// only there.
-TEST_F(CARROWIN_PLAYER_SUITE, TheHelpPromisesADoubleTapOnlyWhereItPlays) {
-  CeString help;
-  help.LoadString(GetModuleHandle(nullptr), 114);
-  const std::u16string text(help.GetString());
-  EXPECT_EQ(text.find(u"two quick taps") != std::u16string::npos, !CARROWIN_SPIDER);
-  EXPECT_EQ(text.find(u"foundation") != std::u16string::npos, !CARROWIN_SPIDER);
-  // Spider's columns and stock offer no tap that plays to a foundation.
-  for (uint16_t p = 1; CARROWIN_SPIDER && p <= 10; ++p) EXPECT_EQ(Rules().Rules().piles[p].tapEvent, 0) << p;
+// About: the game's name in bold Tahoma, and every text of the page whole on
+// one line of its control.
+TEST_F(CARROWIN_PLAYER_SUITE, AboutShowsEveryTextWhole) {
+  int checked = 0;
+  onDialog = [&checked](HWND window) {
+    for (int id = 1017; id <= 1020; ++id) {
+      HWND control = FindControl(window, id);
+      ASSERT_NE(control, nullptr) << id;
+      WCHAR text[64] = {};
+      ::GetWindowText(control, text, 64);
+      HFONT font = reinterpret_cast<HFONT>(::SendMessage(control, WM_GETFONT, 0, 0));
+      HDC dc = ::GetDC(control);
+      HGDIOBJ old = ::SelectObject(dc, font);
+      SIZE extent{};
+      ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::u16string(text).size()), &extent);
+      ::SelectObject(dc, old);
+      ::ReleaseDC(control, dc);
+      RECT r;
+      ::GetClientRect(control, &r);
+      EXPECT_GT(extent.cx, 0) << id;
+      EXPECT_LE(extent.cx, r.right) << "control " << id << " cuts its text";
+      EXPECT_LE(extent.cy, r.bottom) << "control " << id;
+      if (id == 1017) {
+        LOGFONTW lf{};
+        ::GetObject(font, sizeof lf, &lf);
+        EXPECT_EQ(lf.lfWeight, 700);
+        EXPECT_EQ(std::u16string(lf.lfFaceName), u"Tahoma");
+      }
+      ++checked;
+    }
+  };
+  Command(kSolCmdAbout);
+  EXPECT_EQ(checked, 4);
+}
+
+// No rule set plays a card by tapping it: the help of the play modes and the
+// game's rules say nothing of a double tap, and only the stock has a tap.
+TEST_F(CARROWIN_PLAYER_SUITE, NoHelpPromisesADoubleTap) {
+  for (UINT id : {113u, 114u}) {
+    CeString help;
+    help.LoadString(GetModuleHandle(nullptr), id);
+    const std::u16string text(help.GetString());
+    for (const std::u16string word : {u"quick", u"pressed twice", u"double"}) {
+      EXPECT_EQ(text.find(word), std::u16string::npos) << "string " << id;
+    }
+  }
+  EXPECT_EQ(Rules().Rules().rulesText.find("quick"), std::string::npos);
+  for (uint16_t p = 1; p < Rules().Rules().piles.size(); ++p) EXPECT_EQ(Rules().Rules().piles[p].tapEvent, 0) << p;
 }
 
 }  // namespace

@@ -10,27 +10,32 @@ namespace {
 struct Shipped {
   const char* set;
   const char* name;
-  uint16_t variant;
-  uint16_t words[4];
-  size_t cards, piles, flips, events, actions, links, expressions, conditions, counters, limits;
+  uint16_t h[kSolHeaderWords];  // h0-h20 as the built record carries them
+  uint32_t compared;            // bit i: h[i] is compared
 };
 
-// Header values, card and pile counts and flips as the program expects them;
-// the Klondike family also matches every other count: the worked table of
-// events 0-10 (actions 0-11, expressions 0-8, conditions 0-17, Klondike II's
-// and Klondike Limited's counter 0) and after it the tap events that play
-// to the foundations (klondike_foundation_taps.txt). The Spider sets have
-// their own event design (see spider_common.txt): their event, action,
-// expression and condition counts are those of that design, checked by the
-// games played on them, so they are not compared here (zeros skip them).
+constexpr uint32_t kAllWords = (1u << kSolHeaderWords) - 1;
+// The Spider sets have an event design of their own (see spider_common.txt):
+// their action, event, link, expression and condition counts (h8, h14-h18)
+// are those of that design, checked by the games played on them.
+constexpr uint32_t kSpiderWords = kAllWords & ~((1u << 8) | (0x1Fu << 14));
+
+// Every header word of the seven sets: variant, rule words, wide layout,
+// parameters, cards, piles, actions, move table, swaps, flips, locks, marks,
+// events, event-action links, expressions, conditions, event-condition
+// links, counters, limits.
 const Shipped kShipped[] = {
-    {"klondike_one_card", "Klondike One Card", 213, {7, 0, 1, 1}, 52, 13, 6, 147, 68, 100, 11, 178, 24, 136},
-    {"klondike_ii", "Klondike II", 514, {7, 0, 1, 1}, 52, 13, 6, 147, 68, 100, 11, 178, 25, 137},
-    {"klondike", "Klondike", 212, {7, 0, 1, 1}, 52, 13, 6, 147, 68, 100, 11, 178, 24, 136},
-    {"klondike_limited", "Klondike Limited", 800, {7, 0, 1, 1}, 52, 13, 6, 147, 68, 100, 11, 178, 25, 137},
-    {"spider", "Spider", 349, {8, 2, 3, 0}, 104, 19, 10, 0, 0, 0, 0, 0, 0, 0},
-    {"spider_one_suit", "Spider One Suit", 350, {8, 0, 2, 0}, 104, 19, 10, 0, 0, 0, 0, 0, 0, 0},
-    {"spider_two_suits", "Spider Two Suits", 351, {8, 1, 2, 0}, 104, 19, 10, 0, 0, 0, 0, 0, 0, 0},
+    {"klondike_one_card", "Klondike One Card",
+     {213, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 0, 0}, kAllWords},
+    {"klondike_ii", "Klondike II", {514, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 1, 1}, kAllWords},
+    {"klondike", "Klondike", {212, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 0, 0}, kAllWords},
+    {"klondike_limited", "Klondike Limited",
+     {800, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 1, 1}, kAllWords},
+    {"spider", "Spider", {349, 8, 2, 3, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}, kSpiderWords},
+    {"spider_one_suit", "Spider One Suit",
+     {350, 8, 0, 2, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}, kSpiderWords},
+    {"spider_two_suits", "Spider Two Suits",
+     {351, 8, 1, 2, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}, kSpiderWords},
 };
 
 void PrintTo(const Shipped& s, std::ostream* os) { *os << s.set; }
@@ -46,25 +51,21 @@ TEST_P(ShippedSets, HeaderCountsAndExactLength) {
   ASSERT_TRUE(SolReadRuleData(bytes.data(), bytes.size(), d, error, &consumed)) << error;
   EXPECT_EQ(consumed, bytes.size());
   EXPECT_EQ(d.name, s.name);
-  EXPECT_EQ(d.header[kSolVariant], s.variant);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(d.header[1 + i], s.words[i]);
-  EXPECT_EQ(d.cards.size(), s.cards);
-  EXPECT_EQ(d.piles.size(), s.piles);
-  EXPECT_EQ(d.flips.size(), s.flips);
-  EXPECT_TRUE(d.params.empty() && d.swaps.empty() && d.locks.empty() && d.marks.empty());
+  // The header as written, word by word, and the tables it counts.
+  ASSERT_GE(bytes.size(), 2u * kSolHeaderWords);
+  for (int i = 0; i < kSolHeaderWords; ++i) {
+    const uint16_t word = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    if (s.compared & (1u << i)) EXPECT_EQ(word, s.h[i]) << "h" << i;
+    EXPECT_EQ(word, d.header[i]) << "h" << i;
+  }
+  const size_t counts[] = {d.params.size(),       d.cards.size(),      d.piles.size(),           d.actions.size(),
+                           d.moveTable.size(),    d.swaps.size(),      d.flips.size(),           d.locks.size(),
+                           d.marks.size(),        d.eventKinds.size(), d.eventActions.size(),    d.expressions.size(),
+                           d.conditions.size(),   d.eventConditions.size(), d.counters.size(),   d.limits.size()};
+  for (int i = 5; i < kSolHeaderWords; ++i) EXPECT_EQ(counts[i - 5], d.header[i]) << "h" << i;
   ASSERT_EQ(d.moveTable.size(), 1u);
   EXPECT_EQ(d.moveTable[0].from, kSolAnyPile);
   EXPECT_EQ(d.moveTable[0].to, kSolAnyPile);
-  if (s.events) {
-    EXPECT_EQ(d.eventKinds.size(), s.events);
-    EXPECT_EQ(d.actions.size(), s.actions);
-    EXPECT_EQ(d.eventActions.size(), s.links);
-    EXPECT_EQ(d.expressions.size(), s.expressions);
-    EXPECT_EQ(d.conditions.size(), s.conditions);
-    EXPECT_EQ(d.eventConditions.size(), s.conditions);
-    EXPECT_EQ(d.counters.size(), s.counters);
-    EXPECT_EQ(d.limits.size(), s.limits);
-  }
   for (const SolPileDef& p : d.piles) {
     EXPECT_EQ(p.xMode, 1);
     EXPECT_EQ(p.yMode, 0);
@@ -94,7 +95,7 @@ TEST(Loader, KlondikeContents) {
     EXPECT_EQ(d.flips[i].pile, i + 3);
     EXPECT_EQ(d.flips[i].position, i + 1);
   }
-  ASSERT_EQ(d.counters.size(), 25u);
+  ASSERT_EQ(d.counters.size(), 1u);
   EXPECT_EQ(d.counters[0].initial, 2);
   EXPECT_EQ(d.counters[0].followUp, 0);
   EXPECT_EQ(d.limits[0].event, 10);
@@ -111,10 +112,9 @@ TEST(Loader, KlondikeContents) {
   EXPECT_EQ(recycle.pile, 1);
   EXPECT_EQ(recycle.target, 0);
   EXPECT_EQ(d.actions[2].kind, kSolActWin);
-  EXPECT_EQ(std::vector<uint8_t>(d.eventKinds.begin(), d.eventKinds.begin() + 11),
-            (std::vector<uint8_t>{2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
-  // The waste and the columns tap to play their top card to a foundation.
-  for (size_t p = 1; p <= 8; ++p) EXPECT_EQ(d.eventKinds[d.piles[p].tapEvent], 2) << "pile " << p;
+  EXPECT_EQ(d.eventKinds, (std::vector<uint8_t>{2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+  // Only the stock is tapped.
+  for (size_t p = 1; p < d.piles.size(); ++p) EXPECT_EQ(d.piles[p].tapEvent, 0) << "pile " << p;
 }
 
 TEST(Loader, SpiderCardSets) {

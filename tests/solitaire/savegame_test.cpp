@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "sol_options.h"
 #include "param_name.h"
@@ -137,127 +140,79 @@ TEST_F(SavedGame, OtherVariantRefused) {
   EXPECT_FALSE(Exists());
 }
 
-// The counters that the Klondike sets gained last (the double tap to a
-// foundation: three for the waste and each column).
-constexpr size_t kTapCounters = 24;
-
-void PutLE32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// The game as the build before those counters saved it: its blob without
-// them, and the history without the records of their events. The game must
-// have been played without a tap to a foundation.
-std::vector<uint8_t> EarlierLayout(const SolRuleSet& rules, uint32_t game, uint32_t seconds) {
-  const std::vector<uint8_t> blob = rules.EncodeGame(game, seconds);
-  const size_t table = 6 + 8 * rules.CardCount() + 32 * rules.PileCount();
-  const size_t counters = table + 2 + 4 * static_cast<size_t>(blob[table] | blob[table + 1] << 8);
-  const size_t kept = rules.Counters().size() - kTapCounters;
-  std::vector<uint8_t> old(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(counters + 4 * kept));
-  PutLE32(old, seconds);
-  old.push_back(rules.Finished() ? 1 : 0);
-  const SolRuleData& d = rules.Rules();
-  std::vector<size_t> records;
-  for (size_t i = 0; i < rules.History()->Count(); ++i) {
-    const SolMoveRecord& r = rules.History()->Records()[i];
-    const bool tapCounter = r.kind == kSolRecCounter && r.number >= kept;
-    const bool tapReset = r.kind == kSolRecAction && d.actions[r.number].kind == kSolActResetCounter &&
-                          d.actions[r.number].pile >= kept;
-    if (!tapCounter && !tapReset) records.push_back(i);
-    EXPECT_FALSE((tapCounter || tapReset) && r.stepStart) << "a step begins with a tap to a foundation";
-  }
-  PutLE32(old, static_cast<uint32_t>(records.size()));
-  const size_t first = blob.size() - 16 * rules.History()->Count();
-  for (size_t i : records) {
-    const auto at = blob.begin() + static_cast<std::ptrdiff_t>(first + 16 * i);
-    old.insert(old.end(), at, at + 16);
-  }
-  return old;
-}
-
-struct EarlierGame {
+// A saved game of the builds whose Klondike sets had a double tap to a
+// foundation (24 counters more, and their events' records in the history),
+// written by such a build: the game after a number of steps, taps to a
+// foundation among them, and the cards before each step.
+struct TapSave {
   const char* set;
   uint32_t game;
-  int steps;         // played before the save
-  uint32_t seconds;  // 0 as builds before the saved clock left them
+  uint32_t seconds;
 };
 
-const EarlierGame kEarlierGames[] = {
-    {"klondike", 12, 25, 0},
-    {"klondike_one_card", 5, 40, 431},
-    {"klondike_ii", 31, 30, 77},
-    {"klondike_limited", 9, 35, 1200},
+const TapSave kTapSaves[] = {
+    {"klondike", 12, 250},
+    {"klondike_one_card", 5, 431},
+    {"klondike_ii", 3, 77},
+    {"klondike_limited", 9, 1200},
 };
 
-void PrintTo(const EarlierGame& g, std::ostream* os) { *os << g.set; }
+void PrintTo(const TapSave& g, std::ostream* os) { *os << g.set; }
 
-class EarlierSave : public SavedGame, public testing::WithParamInterface<EarlierGame> {};
-
-// A step of the player other than a tap to a foundation, chosen by i.
-SolMove PlainStep(const std::vector<SolMove>& moves, int i) {
-  std::vector<SolMove> plain;
-  for (const SolMove& m : moves) {
-    if (m.to != kSolAnyPile || m.from == 0) plain.push_back(m);
-  }
-  return plain.empty() ? SolMove{0, kSolAnyPile} : plain[static_cast<size_t>(i * 7) % plain.size()];
+std::vector<uint8_t> TapSaveFile(const std::string& name) {
+  std::ifstream in(std::string(PELLWYN_SOURCE_DIR) + "/tests/solitaire/data/tap_saves/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The saved game of the earlier build resumes with the counters it lacked
-// set from the cards as at a deal, exactly as the game played on the new
-// rules has them; it then plays on alike, double taps included, and undoes
-// back to where it resumed.
-TEST_P(EarlierSave, ResumesAndPlaysOn) {
-  const EarlierGame& g = GetParam();
-  name = CeString(u"SaveEarlier");
+class TapSaves : public SavedGame, public testing::WithParamInterface<TapSave> {};
+
+// The game resumes with its cards, clock and history; the extra counters are
+// gone. Undo takes it back step by step through the cards it had, to the
+// deal; played on, it lists and plays the moves of a game of today's rules.
+TEST_P(TapSaves, ResumeWithTheirCardsAndHistory) {
+  const TapSave& g = GetParam();
+  name = CeString(u"SaveTaps");
   Start(g.set, g.game);
-  ASSERT_GE(rules.Counters().size(), kTapCounters);
-  std::vector<SolMove> moves;
-  for (int i = 0; i < g.steps; ++i) {
-    rules.ListMoves(moves);
-    if (moves.empty()) break;
-    PlayStep(rules, PlainStep(moves, i));
-  }
-  Store(EarlierLayout(rules, number, g.seconds));
+  const GameSnapshot dealt(rules);
+  const std::vector<uint8_t> blob = TapSaveFile(std::string(g.set) + ".blob");
+  const std::vector<uint8_t> cards = TapSaveFile(std::string(g.set) + ".cards");
+  const size_t cardBytes = 8 * rules.CardCount();
+  ASSERT_GT(blob.size(), 0u);
+  ASSERT_EQ(cards.size() % cardBytes, 0u);
+  Store(blob);
 
   SolRuleSet resumed;
   LoadShipped(resumed, g.set);
-  uint32_t restored = 0, seconds = 99;
+  uint32_t restored = 0, seconds = 0;
   bool refused = true;
   ASSERT_TRUE(resumed.LoadGame(name.GetString(), restored, &refused, &seconds));
   EXPECT_FALSE(refused);
   EXPECT_EQ(restored, g.game);
   EXPECT_EQ(seconds, g.seconds);
-  EXPECT_TRUE(Exists());
-  ASSERT_TRUE(GameSnapshot(resumed) == GameSnapshot(rules));
+  EXPECT_EQ(resumed.Counters().size(), rules.Counters().size());
+  const std::vector<uint8_t> again = resumed.EncodeGame(restored, seconds);
+  const auto prefix = static_cast<std::ptrdiff_t>(6 + cardBytes + 32 * rules.PileCount());
+  EXPECT_TRUE(std::equal(blob.begin(), blob.begin() + prefix, again.begin())) << "cards and piles as saved";
 
-  std::vector<GameSnapshot> before;
-  int taps = 0;
-  for (int i = 0; i < 60 && !rules.Finished(); ++i) {
-    rules.ListMoves(moves);
-    std::vector<SolMove> resumedMoves;
-    resumed.ListMoves(resumedMoves);
-    ASSERT_EQ(resumedMoves, moves) << "step " << i;
-    if (moves.empty()) break;
-    // A double tap to a foundation whenever one is on offer.
-    SolMove step = PlainStep(moves, i);
-    for (const SolMove& m : moves) {
-      if (m.to == kSolAnyPile && m.from != 0) step = m;
-    }
-    taps += step.to == kSolAnyPile && step.from != 0;
-    before.emplace_back(resumed);
-    ASSERT_TRUE(PlayStep(rules, step));
-    ASSERT_TRUE(PlayStep(resumed, step));
-    ASSERT_TRUE(GameSnapshot(resumed) == GameSnapshot(rules)) << "step " << i;
-  }
-  EXPECT_GT(taps, 0);
-  while (!before.empty()) {
+  // Played on: what today's rules offer, and back.
+  std::vector<SolMove> moves;
+  resumed.ListMoves(moves);
+  for (const SolMove& m : moves) EXPECT_TRUE(m.to != kSolAnyPile || m.from == 0) << "a tap on pile " << m.from;
+  if (!moves.empty()) {
+    const GameSnapshot before(resumed);
+    ASSERT_TRUE(PlayStep(resumed, moves.back()));
     ASSERT_TRUE(resumed.UndoStep());
-    ASSERT_TRUE(GameSnapshot(resumed) == before.back());
-    before.pop_back();
+    EXPECT_TRUE(GameSnapshot(resumed) == before);
   }
+  for (size_t step = cards.size() / cardBytes; step-- > 0;) {
+    ASSERT_TRUE(resumed.UndoStep()) << "step " << step;
+    EXPECT_EQ(0, std::memcmp(resumed.Cards().data(), cards.data() + step * cardBytes, cardBytes)) << "step " << step;
+  }
+  EXPECT_EQ(resumed.History()->Count(), 0u);
+  EXPECT_TRUE(GameSnapshot(resumed) == dealt);
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedGame, EarlierSave, testing::ValuesIn(kEarlierGames), test_names::ByField<&EarlierGame::set>{});
+INSTANTIATE_TEST_SUITE_P(SavedGame, TapSaves, testing::ValuesIn(kTapSaves), test_names::ByField<&TapSave::set>{});
 
 // Spider has no counters: its blob is read as it always was.
 TEST_F(SavedGame, SpiderRoundTripUnchanged) {
@@ -285,7 +240,7 @@ TEST_F(SavedGame, SpiderRoundTripUnchanged) {
   EXPECT_FALSE(other.DecodeGame(shorter.data(), shorter.size(), restored));
 }
 
-// The sizes of the Klondike set that the damages depend on.
+// The sizes of the Klondike II set (one counter) that the damages depend on.
 struct KlondikeSizes {
   size_t expressions, actions, counters;
 };
@@ -300,10 +255,18 @@ constexpr size_t kCards = 6, kPiles = 6 + 8 * 52, kTable = kPiles + 32 * 13;
 // seconds played.
 size_t Finished(const KlondikeSizes& k) { return kTable + 10 + 4 * k.counters; }
 
-// The blob as the build before the double-tap counters wrote it.
-void DropTapCounters(std::vector<uint8_t>& b, const KlondikeSizes& k) {
-  const auto end = b.begin() + static_cast<std::ptrdiff_t>(kTable + 6 + 4 * k.counters);
-  b.erase(end - 4 * kTapCounters, end);
+// The blob as a build with the double tap to a foundation wrote it: its 24
+// counters more (at 0) ...
+void AddTapCounters(std::vector<uint8_t>& b, const KlondikeSizes& k) {
+  b.insert(b.begin() + static_cast<std::ptrdiff_t>(Finished(k) - 4), 4 * 24, 0);
+}
+// ... and a history of one step, an action of such a build's numbering.
+void AddTapAction(std::vector<uint8_t>& b, const KlondikeSizes& k, size_t action) {
+  AddTapCounters(b, k);
+  b[Finished(k) + 4 * 24 + 1] = 1;
+  std::vector<uint8_t> rec(16, 0);
+  rec[0] = 1, rec[4] = 1, rec[6] = static_cast<uint8_t>(action);
+  b.insert(b.end(), rec.begin(), rec.end());
 }
 
 const Damage kDamages[] = {
@@ -330,22 +293,23 @@ const Damage kDamages[] = {
        rec[0] = 4;
        b.insert(b.end(), rec.begin(), rec.end());
      }},
-    {"counter above its initial value", [](auto& b, auto&) { b[kTable + 6] = 2; }},
+    {"counter above its initial value", [](auto& b, auto&) { b[kTable + 6] = 3; }},
     {"counter below 0", [](auto& b, auto&) { b[kTable + 6] = 0xFF, b[kTable + 7] = 0xFF; }},
     {"counter follow-up not its rule's", [](auto& b, auto&) { b[kTable + 8] = 1; }},
     {"a counter more than the rules have",
      [](auto& b, auto& k) { b.insert(b.begin() + static_cast<std::ptrdiff_t>(Finished(k) - 4), 4, 0); }},
-    {"earlier layout, one byte short", [](auto& b, auto& k) {
-       DropTapCounters(b, k);
+    {"the double tap's counters, one byte short",
+     [](auto& b, auto& k) {
+       AddTapCounters(b, k);
        b.pop_back();
      }},
-    {"earlier layout, history of a counter it lacks", [](auto& b, auto& k) {
-       DropTapCounters(b, k);
-       b[Finished(k) - 4 * kTapCounters + 1] = 1;
-       std::vector<uint8_t> rec(16, 0);
-       rec[0] = 3, rec[6] = static_cast<uint8_t>(k.counters - kTapCounters);
-       b.insert(b.end(), rec.begin(), rec.end());
+    {"a double tap's counter out of its range",
+     [](auto& b, auto& k) {
+       AddTapCounters(b, k);
+       b[Finished(k) - 4 + 4 * 23] = 2;
      }},
+    {"an action past the double tap's", [](auto& b, auto& k) { AddTapAction(b, k, k.actions + 56); }},
+    {"a play to a foundation that is empty", [](auto& b, auto& k) { AddTapAction(b, k, k.actions + 3); }},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
@@ -354,7 +318,7 @@ class DamagedSave : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedSave, RefusedAndDeleted) {
   SolRuleSet rules;
-  LoadShipped(rules, "klondike");
+  LoadShipped(rules, "klondike_ii");
   uint32_t game = 6;
   rules.StartGame(game);
   std::vector<uint8_t> blob = rules.EncodeGame(game);
@@ -366,7 +330,7 @@ TEST_P(DamagedSave, RefusedAndDeleted) {
   EXPECT_FALSE(rules.DecodeGame(blob.data(), blob.size(), restored));
   EXPECT_FALSE(rules.HasGame());
   // Through the registry the damaged game is deleted at once.
-  const CeString path = SolRegistryPath(u"SaveDamaged", SolRegKind::GameState, "Klondike");
+  const CeString path = SolRegistryPath(u"SaveDamaged", SolRegKind::GameState, "Klondike II");
   {
     SolRegKey key;
     ASSERT_TRUE(key.Create(path.GetString(), nullptr));
