@@ -236,9 +236,9 @@ TEST_F(PreferencesTest, StartsKilledAfterTheCopyKeepOneCopy) {
   for (int start = 0; start < 3; ++start) {
     writeFile(settings(), {1, 2, 3});
     ASSERT_EQ(QZOpenPreferences(), 0);
-    std::u16string copy;
-    ASSERT_TRUE(QZTakePreferencesDamage(copy));
-    EXPECT_EQ(copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
+    QZPreferencesDamage told;
+    ASSERT_TRUE(QZTakePreferencesDamage(told));
+    EXPECT_EQ(told.copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
   }
   EXPECT_FALSE(std::filesystem::exists(settings().string() + ".damaged.2"));
 }
