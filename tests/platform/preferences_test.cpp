@@ -220,6 +220,7 @@ TEST_F(PreferencesTest, StartsKilledAfterTheCopyKeepOneCopy) {
     std::u16string copy;
     ASSERT_TRUE(QZTakePreferencesDamage(copy));
     EXPECT_EQ(copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
+    ASSERT_EQ(QZClosePreferences(), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(settings().string() + ".damaged.2"));
 }
