@@ -131,7 +131,21 @@ void SolMainWnd::OnTimer(UINT, bool& handled) {
   m_lastClock = now;
 }
 
-LRESULT SolMainWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
+namespace {
+
+// Whether `window` is one of the program's own, above `main` (a dialog or a
+// message box it opened, owned by it or by one of those).
+bool OwnedBy(HWND window, HWND main) {
+  for (int depth = 0; window && depth < 16; ++depth) {
+    window = ::GetWindow(window, GW_OWNER);
+    if (window == main) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+LRESULT SolMainWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
   switch (msg) {
     case WM_EXITMENULOOP:
       m_clockPaused = false;
@@ -146,7 +160,9 @@ LRESULT SolMainWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
       } else {
         m_clockPaused = true;
         m_clockResync = true;
-        SaveState();
+        // The player leaves the program: the game is saved. Its own dialogs
+        // and messages (among them the word of a failed save) are no leaving.
+        if (!OwnedBy(reinterpret_cast<HWND>(lParam), m_hWnd)) SaveState();
       }
       break;
     case kSolMsgCheckState:

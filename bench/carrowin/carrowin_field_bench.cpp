@@ -118,16 +118,24 @@ void BM_MoveSearchAfterEachMove(benchmark::State& state) {
   state.SetItemsProcessed(searches);
 }
 
+// Steps of a game, in the save benchmarks: the saved game grows with them.
+constexpr int kStepsAGame = 40;
+
 // The save the program makes after every move (the saved game and the
-// options, each value written only when it changed), and beside it its floor: one atomic write (temporary file, flush, rename) of
-// the registry file as it stands, which any save of that file costs.
+// options, each value written only when it changed), and beside it its
+// floor: one atomic write (temporary file, flush, rename) of the registry
+// file as it stands halfway through such a game, which any save of that
+// file costs.
 void BM_SaveAfterMove(benchmark::State& state) {
   LiveProgram program;
   if (!program.Ok()) return state.SkipWithError("the program did not start");
-  program.Main().NewGame(kGame, true);
+  int steps = kStepsAGame;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!PlayOneStep(program.Rules())) program.Main().NewGame(kGame, true);
+    if (steps++ == kStepsAGame || !PlayOneStep(program.Rules())) {
+      program.Main().NewGame(kGame, true);
+      steps = 0;
+    }
     state.ResumeTiming();
     program.Main().SaveState();
   }
@@ -137,7 +145,7 @@ void BM_AtomicWriteOfTheRegistryFile(benchmark::State& state) {
   LiveProgram program;
   if (!program.Ok()) return state.SkipWithError("the program did not start");
   program.Main().NewGame(kGame, true);
-  PlayOneStep(program.Rules());
+  for (int step = 0; step < kStepsAGame / 2; ++step) PlayOneStep(program.Rules());
   program.Main().SaveState();
   std::ifstream in(wince::registryFilePath(), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -217,8 +217,8 @@ TEST_F(CARROWIN_PLAYER_SUITE, AResumedGameKeepsItsClock) {
 }
 
 // The saved game's guard is for a crash while the game is read and shown:
-// a crash later, during play, leaves the game saved last to the next start.
-TEST_F(CARROWIN_PLAYER_SUITE, AKillDuringPlayKeepsTheGameSavedLast) {
+// a crash later, during play, loses nothing, since every move is saved.
+TEST_F(CARROWIN_PLAYER_SUITE, AKillDuringPlayLosesNoMove) {
   const uint16_t stock = 0;
   ASSERT_TRUE(Rules().CanTapPile(stock));
   Tap(CardPoint(stock, kSolNone));
@@ -227,12 +227,14 @@ TEST_F(CARROWIN_PLAYER_SUITE, AKillDuringPlayKeepsTheGameSavedLast) {
   const uint32_t game = Main().Options().curGameNumber;
   Restart();
   ASSERT_EQ(Rules().History()->Count(), steps);
-  Tap(CardPoint(stock, kSolNone));  // played, then lost with the crash
+  Tap(CardPoint(stock, kSolNone));
+  const size_t more = Rules().History()->Count();
+  ASSERT_GT(more, steps);
   const int shown = messageBoxes;
   KillAndRestart();
   EXPECT_EQ(messageBoxes, shown);  // nothing to tell
   EXPECT_EQ(Main().Options().curGameNumber, game);
-  EXPECT_EQ(Rules().History()->Count(), steps);
+  EXPECT_EQ(Rules().History()->Count(), more);
   ExpectViewsMatchModel();
 }
 

@@ -33,7 +33,7 @@ cards() { grep '^pile ' "$work/$1"; }
 # statistics: "played won" of the variant.
 statistics() {
   local hex
-  hex=$(grep -A1 -F "\\\\statistics\\\\$ruleset\"" "$root/registry.txt" | sed -n 's/^value "data" 4 hex 8://p')
+  hex=$(grep -A1 -F "\\\\statistics\\\\$ruleset\"" "$root/registry.txt" | sed -n -E 's/^value "data" 4 hex( 8)?://p')
   [ -n "$hex" ] || { echo "none"; return; }
   echo "$((16#${hex:2:2}${hex:0:2})) $((16#${hex:6:2}${hex:4:2}))"
 }

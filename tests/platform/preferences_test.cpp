@@ -239,6 +239,7 @@ TEST_F(PreferencesTest, StartsKilledAfterTheCopyKeepOneCopy) {
     QZPreferencesDamage told;
     ASSERT_TRUE(QZTakePreferencesDamage(told));
     EXPECT_EQ(told.copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
+    ASSERT_EQ(QZClosePreferences(), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(settings().string() + ".damaged.2"));
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -223,15 +224,18 @@ LONG withKey(HKEY key, Body body) {
   return k ? body(r, *k, where) : error;
 }
 
-// As withKey for a change: body(key, where, changed) sets `changed` when it
-// changed the tree, which is then saved (or, when saving fails, undone).
+// As withKey for a change: body(key, where, keep) calls keep() just before
+// it changes the tree, which is then saved (or, when saving fails, undone);
+// a body that changes nothing never calls it, and nothing is written.
 template <typename Body>
 LONG changeKey(HKEY key, Body body) {
   return withKey(key, [&body](Registry& r, RegistryKey& k, OpenKey& where) {
-    wince::detail::RegistryTree before = r.tree;
-    bool changed = false;
-    LONG status = body(k, where, changed);
-    return status != ERROR_SUCCESS || !changed ? status : commit(r, std::move(before));
+    std::optional<wince::detail::RegistryTree> before;
+    const auto keep = [&] {
+      if (!before) before = r.tree;
+    };
+    LONG status = body(k, where, keep);
+    return status != ERROR_SUCCESS || !before ? status : commit(r, std::move(*before));
   });
 }
 
@@ -270,20 +274,22 @@ LONG RegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, D
   if (!result || !splitSubKey(subKey, &parts)) return ERROR_INVALID_PARAMETER;
   OpenKey opened;
   bool created = false;
-  LONG status = changeKey(key, [&](RegistryKey& k, OpenKey& where, bool& changed) {
+  LONG status = changeKey(key, [&](RegistryKey& k, OpenKey& where, auto keep) {
     RegistryKey* current = &k;
     for (const std::u16string& part : parts) {
-      auto [it, isNew] = current->children.try_emplace(foldName(part));
-      if (isNew) {
+      const std::u16string folded = foldName(part);
+      auto it = current->children.find(folded);
+      if (it == current->children.end()) {
+        keep();
+        it = current->children.try_emplace(folded).first;
         it->second.name = part;
         if (keyClass) it->second.keyClass = keyClass;
-        changed = true;
+        created = true;
       }
       where.path.push_back(it->first);
       current = &it->second;
     }
     opened = where;
-    created = changed;
     return static_cast<LONG>(ERROR_SUCCESS);
   });
   if (status != ERROR_SUCCESS) return status;
@@ -329,13 +335,16 @@ LONG RegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYT
   if ((!data && size) || valueName.size() > 16383 || size > wince::detail::kMaxValueBytes) {
     return ERROR_INVALID_PARAMETER;
   }
-  return changeKey(key, [&](RegistryKey& k, OpenKey&, bool& changed) {
-    auto [it, isNew] = k.values.try_emplace(foldName(valueName));
-    RegistryValue& v = it->second;
+  return changeKey(key, [&](RegistryKey& k, OpenKey&, auto keep) {
+    const std::u16string folded = foldName(valueName);
+    const auto it = k.values.find(folded);
     // A value set as it already is leaves the file alone.
-    changed = isNew || v.name != valueName || v.type != type || v.data.size() != size ||
-              (size && std::memcmp(v.data.data(), data, size) != 0);
-    if (!changed) return static_cast<LONG>(ERROR_SUCCESS);
+    if (it != k.values.end() && it->second.name == valueName && it->second.type == type &&
+        it->second.data.size() == size && (size == 0 || std::memcmp(it->second.data.data(), data, size) == 0)) {
+      return static_cast<LONG>(ERROR_SUCCESS);
+    }
+    keep();
+    RegistryValue& v = k.values[folded];
     v.name = valueName;
     v.type = type;
     v.data.assign(data, data + size);
@@ -344,23 +353,29 @@ LONG RegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYT
 }
 
 LONG RegDeleteValue(HKEY key, LPCWSTR name) {
-  return changeKey(key, [&](RegistryKey& k, OpenKey&, bool& changed) {
-    changed = k.values.erase(foldName(name ? name : u"")) > 0;
-    return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  return changeKey(key, [&](RegistryKey& k, OpenKey&, auto keep) {
+    const auto it = k.values.find(foldName(name ? name : u""));
+    if (it == k.values.end()) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    keep();
+    k.values.erase(it);
+    return static_cast<LONG>(ERROR_SUCCESS);
   });
 }
 
 LONG RegDeleteKey(HKEY key, LPCWSTR subKey) {
   std::vector<std::u16string> parts;
   if (!splitSubKey(subKey, &parts) || parts.empty()) return ERROR_INVALID_PARAMETER;
-  return changeKey(key, [&](RegistryKey& k, OpenKey&, bool& changed) {
+  return changeKey(key, [&](RegistryKey& k, OpenKey&, auto keep) {
     RegistryKey* parent = &k;
     for (size_t i = 0; parent && i + 1 < parts.size(); ++i) {
       auto it = parent->children.find(foldName(parts[i]));
       parent = it == parent->children.end() ? nullptr : &it->second;
     }
-    changed = parent && parent->children.erase(foldName(parts.back())) > 0;
-    return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    const auto child = parent ? parent->children.find(foldName(parts.back())) : decltype(k.children.end()){};
+    if (!parent || child == parent->children.end()) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    keep();
+    parent->children.erase(child);
+    return static_cast<LONG>(ERROR_SUCCESS);
   });
 }
 
