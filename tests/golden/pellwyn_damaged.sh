@@ -40,7 +40,7 @@ cp "$player" damaged-player.pdb
 printf 'wait 1000\ndump player.txt\nscreenshot player-fr.png\nkey press return\nwait 300\ndump answered.txt\n' > script.txt
 run fr_FR.UTF-8
 expect player.txt 'top_form=1194'
-expect player.txt 'gadget=1194:20:gdtLbl value=0 text="Le profil de WWWWWWWWWW était endommagé et illisible : statistiques, trophées et règles de WWWWWWWWWW repartent de zéro. Une copie du fichier endommagé est conservée dans le même dossier, avec .damaged.1 ajouté à son nom."'
+expect player.txt 'gadget=1194:20:gdtLbl value=0 text="Le profil de WWWWWWWWWW était endommagé et illisible : ses statistiques, trophées et règles repartent de zéro. Une copie du fichier endommagé reste dans le même dossier, avec .damaged.1 en fin de nom."'
 expect answered.txt 'player=WWWWWWWWWW'
 cmp -s damaged-player.pdb "$player.damaged.1" || { echo "the copy kept aside is not the damaged file"; exit 1; }
 
