@@ -72,7 +72,7 @@ bool replaceSavedGames(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzFolder();
+  cleanFuzzFolder();
   if (size == 0 || size > 0xFFFF) return 0;
   if (!writeGoodDatabase() || !replaceSavedGames(data, size)) return 0;
   CQZFFormHandler handler(&application());

@@ -9,8 +9,8 @@
 #include "qz_preferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  cleanFuzzFolder();
   writeFuzzFile("Fuzz-Settings", data, size);
-  std::filesystem::remove(fuzzFolder() / "Fuzz-Settings.pdb.damaged.1");
   QZSetPreferencesOwner(u"Fuzz", QZFourCC("QzSo"));
   if (QZOpenPreferences() == QZ_OK) {
     QZLoadSystemPreferences();

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/damaged_copy.h"
@@ -65,6 +67,27 @@ bool QZFileDelete(const std::u16string& path) { return DeleteFile(path.c_str()) 
 
 bool QZFileExists(const std::u16string& path) { return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+namespace {
+
+// The numbers of the copies "<path>.damaged.N" that exist, from one listing
+// of the folder.
+std::set<int> damagedCopiesOf(const std::u16string& path) {
+  std::set<int> taken;
+  const size_t slash = path.rfind(u'\\');
+  const std::u16string_view file = std::u16string_view(path).substr(slash == std::u16string::npos ? 0 : slash + 1);
+  WIN32_FIND_DATA data;
+  const std::u16string pattern = path + u".damaged.*";
+  HANDLE find = FindFirstFile(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return taken;
+  do {
+    if (const int n = base::damagedCopyNumber(file, std::u16string_view(data.cFileName))) taken.insert(n);
+  } while (FindNextFile(find, &data));
+  FindClose(find);
+  return taken;
+}
+
+}  // namespace
+
 bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut) {
   std::vector<uint8_t> damaged;
   if (!QZFileReadAll(path, damaged)) return false;
@@ -73,11 +96,10 @@ bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut) {
     for (char c : base::damagedCopySuffix(n)) copy += static_cast<char16_t>(c);
     return copy;
   };
-  const base::DamagedCopy choice = base::chooseDamagedCopy([&](int n) { return QZFileExists(copyName(n)); },
-                                                           [&](int n) {
-                                                             std::vector<uint8_t> copy;
-                                                             return QZFileReadAll(copyName(n), copy) && copy == damaged;
-                                                           });
+  const base::DamagedCopy choice = base::chooseDamagedCopy(damagedCopiesOf(path), [&](int n) {
+    std::vector<uint8_t> copy;
+    return QZFileReadAll(copyName(n), copy) && copy == damaged;
+  });
   if (choice.number == 0) return false;
   std::u16string copy = copyName(choice.number);
   if (!choice.alreadyKept && CopyFile(path.c_str(), copy.c_str(), TRUE) == FALSE) return false;

@@ -28,12 +28,36 @@ TEST(DamagedCopy, TakesTheFirstFreeNumberUnlessTheNewestCopyHoldsTheSameBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const base::DamagedCopy got = base::chooseDamagedCopy([&](int n) { return c.taken.count(n) > 0; },
-                                                          [&](int n) { return c.same.count(n) > 0; });
+    const base::DamagedCopy got = base::chooseDamagedCopy(c.taken, [&](int n) { return c.same.count(n) > 0; });
     EXPECT_EQ(got.number, c.expected.number);
     EXPECT_EQ(got.alreadyKept, c.expected.alreadyKept);
   }
   EXPECT_EQ(base::damagedCopySuffix(12), ".damaged.12");
+}
+
+TEST(DamagedCopy, OnlyACopysOwnNameHasANumber) {
+  const struct {
+    std::u16string_view name;
+    int number;
+  } cases[] = {
+      {u"Ann.pdb.damaged.1", 1},
+      {u"Ann.pdb.damaged.999", 999},
+      {u"ANN.PDB.DAMAGED.12", 12},
+      {u"Ann.pdb.damaged.1000", 0},
+      {u"Ann.pdb.damaged.0", 0},
+      {u"Ann.pdb.damaged.07", 0},
+      {u"Ann.pdb.damaged.", 0},
+      {u"Ann.pdb.damaged.1x", 0},
+      {u"Ann.pdb.damaged.-1", 0},
+      {u"Bob.pdb.damaged.1", 0},
+      {u"Ann.pdb", 0},
+      {u"Ann.pdb.broken.1", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(base::damagedCopyNumber(std::u16string_view(u"Ann.pdb"), c.name), c.number)
+        << std::string(c.name.begin(), c.name.end());
+  }
+  EXPECT_EQ(base::damagedCopyNumber(std::string_view("registry.txt"), std::string_view("registry.txt.damaged.3")), 3);
 }
 
 }  // namespace

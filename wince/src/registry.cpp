@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -65,15 +66,17 @@ bool keepDamagedCopy(Registry& r) {
   std::string damaged;
   if (!readWhole(file, &damaged)) return false;
   const auto copyName = [&file](int n) { return fs::path(file.string() + base::damagedCopySuffix(n)); };
-  const base::DamagedCopy choice = base::chooseDamagedCopy(
-      [&](int n) {
-        std::error_code error;
-        return fs::exists(fs::symlink_status(copyName(n), error));
-      },
-      [&](int n) {
-        std::string copy;
-        return readWhole(copyName(n), &copy) && copy == damaged;
-      });
+  std::set<int> taken;
+  std::error_code error;
+  const std::string fileName = file.filename().string();
+  for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (const int n = base::damagedCopyNumber(std::string_view(fileName), std::string_view(name))) taken.insert(n);
+  }
+  const base::DamagedCopy choice = base::chooseDamagedCopy(taken, [&](int n) {
+    std::string copy;
+    return readWhole(copyName(n), &copy) && copy == damaged;
+  });
   if (choice.number == 0) return false;
   const fs::path copy = copyName(choice.number);
   if (!choice.alreadyKept && !wince::writeFileAtomically(copy, damaged.data(), damaged.size())) return false;
