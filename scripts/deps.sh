@@ -9,7 +9,7 @@ play_pkgs=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev fonts-de
 test_pkgs=(libgtest-dev libbenchmark-dev xvfb xauth ccache clang lld libclang-rt-14-dev python3
            libpalm-pdb-perl libjpeg-turbo-progs libpixman-1-dev
            libxmp-dev libopenmpt-dev openmpt123 ffmpeg pachi-data gweled gltron njam-data pingus-data
-           desktop-file-utils xdotool x11-utils)
+           desktop-file-utils xdotool x11-utils openbox)
 
 want=("${play_pkgs[@]}")
 [ "${1:-play}" = test ] && want+=("${test_pkgs[@]}")

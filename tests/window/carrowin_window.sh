@@ -4,12 +4,15 @@
 # scaled by 1.40625 and a border of 12 pixels stands left and right of it.
 # A click on the border does nothing; a click near the stock card's far
 # corner (a point that is on no stock at all were the click not scaled back)
-# deals from the stock. Then F11 makes the window fill the display.
+# deals from the stock. Then F11 makes the window fill the display, and
+# F11 again gives it back its size. A window manager runs on the server, as
+# on any desktop: full screen is asked of it.
 #   carrowin_window.sh PROGRAM WORK
 set -eu
 if [ "${1:-}" != --inside ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null ||
-    { echo "xvfb-run, xdotool or xprop is not installed"; exit 77; }
+  for tool in xvfb-run xdotool xprop xwininfo openbox; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+  done
   exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$@"
 fi
 program=$(realpath "$2") work=$3
@@ -17,13 +20,18 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 export WINCE_INSTANCE_NAMESPACE="carrowin-window-$$"
+openbox > wm-log.txt 2>&1 &
+wm=$!
 
 # The program dumps its state and its window every 200 ms for two minutes at
 # most (a guard against a hang); it is closed once the checks are done.
 for n in $(seq 600); do printf 'wait 200\ndump state-%d.txt\nscreenshot window-%d.png\n' "$n" "$n"; done > script.txt
 ASAN_OPTIONS=detect_leaks=0 "$program" --root root --script script.txt > log.txt 2>&1 &
 pid=$!
-stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+stop() {
+  kill "$pid" "$wm" 2>/dev/null || true
+  wait "$pid" "$wm" 2>/dev/null || true
+}
 fail() { echo "$1"; [ -z "${2:-}" ] || cat "$2"; stop; exit 1; }
 
 # latest: the number of the newest complete step (its successor's dump is
@@ -69,10 +77,16 @@ step=$(settle)
 after=$(stock "$step")
 [ "${#after}" -lt "${#before}" ] || fail "a click on the stock did not deal" "state-$step.txt"
 
-# F11: the window fills the display. (Coming back is the window manager's
-# part, and a bare X server has none: the back end's tests switch both ways.)
+# outer: the X window's own size, as the display shows it.
+outer() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# F11: the window fills the display; F11 again: it is as it was.
 xdotool key F11
 step=$(settle)
 [ "$(size "window-$step.png")" = 1280x1024 ] || fail "F11 did not fill the display: $(size "window-$step.png")"
+[ "$(outer)" = 1280x1024 ] || fail "F11 left the window at $(outer) on the display"
+xdotool key F11
+step=$(settle)
+[ "$(outer)" = 700x900 ] || fail "the second F11 left the window at $(outer)"
+[ "$(size "window-$step.png")" = 700x900 ] || fail "the second F11 left the picture at $(size "window-$step.png")"
 stop
 echo ok
