@@ -112,6 +112,9 @@ constexpr Table kPortrait = makeTable({
     {kAppValueRulesTextHeight, 180}, {kAppValueTutorialTextHeight, 100},
     {kAppValueRulesCheckboxGap, 24}, {kAppValueRulesButtonsGap, 8}, {kAppValueBackgroundsGap, 12},
     {kAppValueOptionsGap, 4},
+    {kAppValueRulesWideWidth, 224}, {kAppValueRulesOptionGap, 4},  {kAppValueRulesChoiceY, 2},
+    {kAppValueRulesArrowX, 0},      {kAppValueRulesChoiceX, 112},  {kAppValueRulesChoiceWidth, 127},
+    {kAppValueColourGap, 4},        {kAppValueColourTop, 12},      {kAppValueTallFormPadding, 2},
 });
 
 // 320 x 240, landscape: the same pictures, centred on the wider screen.
@@ -137,6 +140,11 @@ constexpr Table kLandscape = makeTable({
     // The forms closer together, to stay within the screen's height.
     {kAppValueRulesCheckboxGap, 4}, {kAppValueRulesButtonsGap, 4}, {kAppValueBackgroundsGap, 8},
     {kAppValueOptionsGap, 0},
+    // Klondike's and Spider's rules wider, each option's choice beside its
+    // name; the colours' rows closer.
+    {kAppValueRulesWideWidth, 304}, {kAppValueRulesOptionGap, 6},  {kAppValueRulesChoiceY, -17},
+    {kAppValueRulesArrowX, 120},    {kAppValueRulesChoiceX, 212},  {kAppValueRulesChoiceWidth, 120},
+    {kAppValueColourGap, 0},        {kAppValueColourTop, 0},       {kAppValueTallFormPadding, 0},
 });
 
 struct Scale {

@@ -134,6 +134,20 @@ enum AppValue : uint16_t {
   kAppValueBackgroundsGap = 179,
   // The game options: the room between one gadget and the next.
   kAppValueOptionsGap = 180,
+  // Klondike's and Spider's rules: the form's width and the room between one
+  // option and the next; an option's choice and its arrows: their place
+  // beside or under the option's name, and the choice's least width.
+  kAppValueRulesWideWidth = 181,
+  kAppValueRulesOptionGap = 182,
+  kAppValueRulesChoiceY = 188,
+  kAppValueRulesArrowX = 189,
+  kAppValueRulesChoiceX = 176,
+  kAppValueRulesChoiceWidth = 198,
+  // The colours: the room between one value and the next, the first's place.
+  kAppValueColourGap = 186,
+  kAppValueColourTop = 187,
+  // The room around each gadget of those rules forms and of the colours.
+  kAppValueTallFormPadding = 201,
   kAppValueMinimiseY = 199,
   kAppValueMinimiseX = 200,
   kAppValueFontMetricB = 205,

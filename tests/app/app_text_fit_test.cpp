@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app_form_customisehelp.h"
+#include "app_form_gamesettings.h"
 #include "app_form_ids.h"
 #include "app_form_newgame.h"
 #include "app_form_specificsettings.h"
@@ -124,6 +125,13 @@ std::vector<ComposedTexts> composedTexts() {
   return {{kAppFormUserAlert, 20, notices}};
 }
 
+// Gadgets of a description that the application always takes off its form.
+struct RemovedGadget {
+  uint16_t formId;
+  uint16_t gadgetId;
+};
+constexpr RemovedGadget kAlwaysRemoved[] = {{kAppFormGameSettings, CAppGameSettingsForm::kToolbarOrder}};
+
 std::vector<TitleTexts> applicationTitles() {
   std::vector<TitleTexts> all = {
       {1300, 1145, kGameNames},  // the game options
@@ -172,10 +180,15 @@ class TextFitTest : public InstalledAppTest {
   int screenWidth() const { return graphics().getWindowWidth(); }
   int screenHeight() const { return graphics().getWindowHeight(); }
 
-  // A form of the id opened from its description alone, on top.
+  // A form of the id opened from its description alone, on top, without
+  // the gadgets the application always takes off it.
   CQZFForm* openPlain(uint16_t formId) {
     if (app_->getFormHandler()->openForm(formId, std::make_unique<CQZFForm>(), 0) != 0) return nullptr;
-    return app_->getFormHandler()->findForm(formId);
+    CQZFForm* form = app_->getFormHandler()->findForm(formId);
+    for (const RemovedGadget& removed : kAlwaysRemoved) {
+      if (removed.formId == formId) form->removeGadget(removed.gadgetId);
+    }
+    return form;
   }
   void closeTop(CQZFForm& form) {
     if (CQZFMenuHandler* menus = form.getMenuHandler()) menus->closeAndDeleteMenus();
@@ -479,30 +492,13 @@ TEST_F(TextFitTest, TheRulesHelpNamesTheOptionsAsTheRulesFormDoes) {
 }
 
 // The same on the landscape screen (320 x 240): every form, title tab,
-// gadget and menu lies within it, but for the places named in
-// kLandscapeUnfitted, which the README's status names too: each of them must
-// still be found (a place that comes to fit leaves the list).
+// gadget and menu lies within it.
 class LandscapeTextFitTest : public TextFitTest {
  protected:
   void SetUp() override {
     useLandscape();
     TextFitTest::SetUp();
   }
-  // The findings of the unfitted places taken out; those places that had none.
-  std::vector<std::string> takeOutUnfitted() {
-    std::vector<std::string> fitting;
-    for (const std::string& place : kLandscapeUnfitted) {
-      const size_t before = findings_.size();
-      std::erase_if(findings_, [&](const std::string& f) { return f.find(" " + place + ":") != std::string::npos; });
-      if (findings_.size() == before) fitting.push_back(place);
-    }
-    return fitting;
-  }
-  // The rules of Klondike and Spider and the colour settings are taller
-  // than the screen. The game options fit as the program opens them, but
-  // not as described here: their description keeps the toolbar-order
-  // checkbox, which the form always removes.
-  static constexpr const char* kLandscapeUnfitted[] = {"form 1300", "form 1320", "form 1322", "form 1400"};
 };
 
 // Every form opened over the title screen covers the name in the logo and
@@ -553,11 +549,7 @@ TEST_F(LandscapeTextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
   checkEveryFormAndMenu();
   ASSERT_EQ(screenWidth(), 320);
   ASSERT_EQ(screenHeight(), 240);
-  const std::vector<std::string> fitting = takeOutUnfitted();
   EXPECT_TRUE(findings_.empty()) << findings_.size() << " texts do not fit:" << findings();
-  std::string fits;
-  for (const std::string& place : fitting) fits += " " + place;
-  EXPECT_TRUE(fitting.empty()) << "these fit now, take them out of the list:" << fits;
 }
 
 void TextFitTest::checkEveryFormAndMenu() {
