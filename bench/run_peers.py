@@ -170,18 +170,46 @@ def queue(args, build):
                  ("timer tick", "BM_TimerTick", {"deque": "BM_DequeQueuePeer"})], 9, 1.0)
 
 
+# Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
+# Select deals a Klondike game (leaving the title stops its song; the play screen has none), Back closes
+# the first deal's tour, and the program sits on the dealt table, its state written to quiet.txt, until
+# it is stopped.
+QUIET_SCRIPT = """wait 1000
+key press return
+""" + "key press down\n" * 4 + """key press return
+wait 500
+key press down
+key press return
+wait 6000
+key press action
+wait 9000
+key press back
+wait 1000
+dump quiet.txt
+wait 3600000
+"""
+
+
 def idle(args, build, work):
-    """Peak memory, wake-ups and CPU time of a program left idle in a window."""
-    section("idle in the window (Xvfb), 20 s after 6 s to start")
-    for program in ("pellwyn", "carrowin-klondike"):
-        root = work / f"root-{program}"
-        root.mkdir()
+    """Peak memory, wake-ups and CPU time of a program left idle in a window: Pellwyn at its title,
+    where the title song plays, and on a dealt game's table with nothing sounding; Carrowin."""
+    section("idle in the window (Xvfb), 20 s after the program has settled")
+    for label, program, script in (("pellwyn at its title, its song playing", "pellwyn", None),
+                                   ("pellwyn on a dealt table, nothing sounding", "pellwyn", QUIET_SCRIPT),
+                                   ("carrowin-klondike", "carrowin-klondike", None)):
+        run = work / f"run-{len(list(work.iterdir()))}"
+        run.mkdir()
+        options = ["--root", str(run / "root")]
+        if script:
+            (run / "script.txt").write_text(script)
+            options += ["--script", "script.txt"]
         xvfb = subprocess.Popen(["Xvfb", ":57", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1)
-        app = subprocess.Popen([str(build / "programs" / program), "--root", str(root)], env=dict(os.environ, DISPLAY=":57"),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(6)
+        app = subprocess.Popen(pinned([str(build / "programs" / program)] + options, args.cpu), cwd=run,
+                               env=dict(os.environ, DISPLAY=":57"), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        settle(run / "quiet.txt" if script else None)
         tasks = Path(f"/proc/{app.pid}/task")
 
         def switches():
@@ -204,12 +232,28 @@ def idle(args, build, work):
                  if "libGL" in line or "dri" in line)
         s2 = switches()
         each = {name: (count - s1.get(name, 0)) / 20 for name, count in s2.items()}
-        print(f"{program}: peak {int(hwm) / 1024:.1f} MiB, {sum(each.values()):.1f} wake-ups a second "
-              f"({', '.join(f'{name} {rate:.1f}' for name, rate in sorted(each.items()) if rate >= 0.05)}), "
-              f"{cpu_ms() - c1:.0f} ms CPU in 20 s, GL mappings {gl}", flush=True)
+        print(f"{label}: peak {int(hwm) / 1024:.1f} MiB, {sum(each.values()):.1f} wake-ups a second in "
+              f"{len(each)} threads ({', '.join(f'{name} {rate:.1f}' for name, rate in sorted(each.items()))}), "
+              f"{cpu_ms() - c1:.0f} ms CPU in 20 s, GL mappings {gl}, load {load()}", flush=True)
         for p in (app, xvfb):
             p.terminate()
             p.wait()
+
+
+def settle(dump):
+    """Waits until a program has settled: 6 s after its start, or, for a scripted run, until the
+    script has written its dump (which must show the play screen with no song), then 2 s more."""
+    if not dump:
+        time.sleep(6)
+        return
+    for _ in range(120):
+        if dump.exists():
+            break
+        time.sleep(0.5)
+    state = dump.read_text() if dump.exists() else ""
+    if "top_form=1010\n" not in state or "music=off" not in state:
+        raise SystemExit(f"the quiet run did not reach a dealt table with no song: {dump}\n{state}")
+    time.sleep(2)
 
 
 def main():
