@@ -22,6 +22,12 @@ cd "$work"
 export WINCE_INSTANCE_NAMESPACE="carrowin-window-$$"
 openbox > wm-log.txt 2>&1 &
 wm=$!
+# A window made while the window manager is still starting can wait for an
+# answer that never comes: the program starts once the manager is up.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 # The program dumps its state and its window every 200 ms for two minutes at
 # most (a guard against a hang); it is closed once the checks are done.
