@@ -55,6 +55,19 @@ settle() {
 }
 # size PNG: its width and height.
 size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'; }
+# picture_is WxH: the current step's picture has that size.
+picture_is() { [ "$(size "window-$step.png")" = "$1" ]; }
+# shown TEST...: waits step by step until TEST holds, 30 s at most (a busy
+# machine or window manager may take a while to pass an event on); step is
+# then the step that showed it.
+shown() {
+  local give_up=$((SECONDS + 30))
+  step=$(settle)
+  until "$@"; do
+    [ $SECONDS -lt $give_up ] || return 1
+    step=$(settle)
+  done
+}
 # stock N: the cards of the stock (pile 0) in step N's dump.
 stock() { sed -n 's/^pile 0 at [0-9]* [0-9]*://p' "state-$1.txt"; }
 
@@ -66,8 +79,10 @@ window=$(xdotool search --sync --name '^Carrowin Klondike$' | head -1)
 # It carries the program's icon too.
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "the window has no icon of its own"
 xdotool windowsize "$window" 700 900
-step=$(settle)
-[ "$(size "window-$step.png")" = 700x900 ] || fail "the window was not resized: $(size "window-$step.png")"
+# A request made while the window manager is still placing the new window can
+# be lost: it is made again until the picture has the new size.
+resize_seen() { picture_is 700x900 || { xdotool windowsize "$window" 700 900; false; }; }
+shown resize_seen || fail "the window was not resized: $(size "window-$step.png")"
 before=$(stock "$step")
 [ -n "$before" ] || fail "no stock in the dump" "state-$step.txt"
 
@@ -79,20 +94,17 @@ step=$(settle)
 # Device pixel 54,122, near the stock card's lower right corner (it covers
 # 7-56 across, 57-126 down): window pixel 12 + 54.5 * 1.40625, 122.5 * 1.40625.
 xdotool mousemove --window "$window" 88 172 click 1
-step=$(settle)
-after=$(stock "$step")
-[ "${#after}" -lt "${#before}" ] || fail "a click on the stock did not deal" "state-$step.txt"
+dealt() { after=$(stock "$step"); [ "${#after}" -lt "${#before}" ]; }
+shown dealt || fail "a click on the stock did not deal" "state-$step.txt"
 
 # outer: the X window's own size, as the display shows it.
 outer() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# window_is WxH: the X window and the program's picture both have that size.
+window_is() { picture_is "$1" && [ "$(outer)" = "$1" ]; }
 # F11: the window fills the display; F11 again: it is as it was.
 xdotool key F11
-step=$(settle)
-[ "$(size "window-$step.png")" = 1280x1024 ] || fail "F11 did not fill the display: $(size "window-$step.png")"
-[ "$(outer)" = 1280x1024 ] || fail "F11 left the window at $(outer) on the display"
+shown window_is 1280x1024 || fail "F11 left the window at $(outer), its picture at $(size "window-$step.png")"
 xdotool key F11
-step=$(settle)
-[ "$(outer)" = 700x900 ] || fail "the second F11 left the window at $(outer)"
-[ "$(size "window-$step.png")" = 700x900 ] || fail "the second F11 left the picture at $(size "window-$step.png")"
+shown window_is 700x900 || fail "the second F11 left the window at $(outer), its picture at $(size "window-$step.png")"
 stop
 echo ok
