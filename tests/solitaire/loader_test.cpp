@@ -11,14 +11,7 @@ struct Shipped {
   const char* set;
   const char* name;
   uint16_t h[kSolHeaderWords];  // h0-h20 as the built record carries them
-  uint32_t compared;            // bit i: h[i] is compared
 };
-
-constexpr uint32_t kAllWords = (1u << kSolHeaderWords) - 1;
-// The Spider sets have an event design of their own (see spider_common.txt):
-// their action, event, link, expression and condition counts (h8, h14-h18)
-// are those of that design, checked by the games played on them.
-constexpr uint32_t kSpiderWords = kAllWords & ~((1u << 8) | (0x1Fu << 14));
 
 // Every header word of the seven sets: variant, rule words, wide layout,
 // parameters, cards, piles, actions, move table, swaps, flips, locks, marks,
@@ -26,16 +19,16 @@ constexpr uint32_t kSpiderWords = kAllWords & ~((1u << 8) | (0x1Fu << 14));
 // links, counters, limits.
 const Shipped kShipped[] = {
     {"klondike_one_card", "Klondike One Card",
-     {213, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 0, 0}, kAllWords},
-    {"klondike_ii", "Klondike II", {514, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 1, 1}, kAllWords},
-    {"klondike", "Klondike", {212, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 0, 0}, kAllWords},
+     {213, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 0, 0}},
+    {"klondike_ii", "Klondike II", {514, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 1, 1}},
+    {"klondike", "Klondike", {212, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 0, 0}},
     {"klondike_limited", "Klondike Limited",
-     {800, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 1, 1}, kAllWords},
-    {"spider", "Spider", {349, 8, 2, 3, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}, kSpiderWords},
+     {800, 7, 0, 1, 1, 0, 52, 13, 12, 1, 0, 6, 0, 0, 11, 12, 9, 18, 18, 1, 1}},
+    {"spider", "Spider", {349, 8, 2, 3, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}},
     {"spider_one_suit", "Spider One Suit",
-     {350, 8, 0, 2, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}, kSpiderWords},
+     {350, 8, 0, 2, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}},
     {"spider_two_suits", "Spider Two Suits",
-     {351, 8, 1, 2, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}, kSpiderWords},
+     {351, 8, 1, 2, 0, 0, 104, 19, 41, 1, 0, 10, 0, 0, 34, 43, 9, 60, 60, 0, 0}},
 };
 
 void PrintTo(const Shipped& s, std::ostream* os) { *os << s.set; }
@@ -55,7 +48,7 @@ TEST_P(ShippedSets, HeaderCountsAndExactLength) {
   ASSERT_GE(bytes.size(), 2u * kSolHeaderWords);
   for (int i = 0; i < kSolHeaderWords; ++i) {
     const uint16_t word = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    if (s.compared & (1u << i)) EXPECT_EQ(word, s.h[i]) << "h" << i;
+    EXPECT_EQ(word, s.h[i]) << "h" << i;
     EXPECT_EQ(word, d.header[i]) << "h" << i;
   }
   const size_t counts[] = {d.params.size(),       d.cards.size(),      d.piles.size(),           d.actions.size(),

@@ -4,11 +4,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 
 #include "sol_options.h"
 #include "param_name.h"
 #include "sol_platform.h"
 #include "sol_test_support.h"
+#include "soldb_solve.h"
 
 namespace {
 
@@ -140,57 +142,80 @@ TEST_F(SavedGame, OtherVariantRefused) {
   EXPECT_FALSE(Exists());
 }
 
-// A saved game of the builds whose Klondike sets had a double tap to a
-// foundation (24 counters more, and their events' records in the history),
-// written by such a build: the game after a number of steps, taps to a
-// foundation among them, and the cards before each step.
-struct TapSave {
+// Saved games written by earlier builds, with the cards before each of the
+// steps they made. The Klondike ones come from the builds whose sets had a
+// double tap to a foundation (24 counters more, and their events' records in
+// the history); the Spider ones from the build whose sets had four events,
+// two actions and two expressions fewer (and their settling events two
+// conditions each), the numbers of the actions they have kept.
+struct OldSave {
+  const char* folder;
   const char* set;
   uint32_t game;
   uint32_t seconds;
 };
 
-const TapSave kTapSaves[] = {
-    {"klondike", 12, 250},
-    {"klondike_one_card", 5, 431},
-    {"klondike_ii", 3, 77},
-    {"klondike_limited", 9, 1200},
+const OldSave kTapSaves[] = {
+    {"tap_saves", "klondike", 12, 250},
+    {"tap_saves", "klondike_one_card", 5, 431},
+    {"tap_saves", "klondike_ii", 3, 77},
+    {"tap_saves", "klondike_limited", 9, 1200},
+};
+const OldSave kSpiderSaves[] = {
+    {"spider_saves", "spider", 1936311911, 397},
+    {"spider_saves", "spider_one_suit", 2659802038, 355},
+    {"spider_saves", "spider_two_suits", 2659802038, 413},
 };
 
-void PrintTo(const TapSave& g, std::ostream* os) { *os << g.set; }
+std::vector<OldSave> AllOldSaves() {
+  std::vector<OldSave> all(std::begin(kTapSaves), std::end(kTapSaves));
+  all.insert(all.end(), std::begin(kSpiderSaves), std::end(kSpiderSaves));
+  return all;
+}
 
-std::vector<uint8_t> TapSaveFile(const std::string& name) {
-  std::ifstream in(std::string(PELLWYN_SOURCE_DIR) + "/tests/solitaire/data/tap_saves/" + name, std::ios::binary);
+void PrintTo(const OldSave& g, std::ostream* os) { *os << g.set; }
+
+std::vector<uint8_t> OldSaveFile(const OldSave& g, const char* suffix) {
+  std::ifstream in(std::string(PELLWYN_SOURCE_DIR) + "/tests/solitaire/data/" + g.folder + "/" + g.set + suffix,
+                   std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TapSaves : public SavedGame, public testing::WithParamInterface<TapSave> {};
+class OldSaves : public SavedGame, public testing::WithParamInterface<OldSave> {
+ protected:
+  // Stores the saved game under `game` and resumes it in `resumed`.
+  void Resume(const WCHAR* game, SolRuleSet& resumed, uint32_t& seconds) {
+    const OldSave& g = GetParam();
+    name = CeString(game);
+    Start(g.set, g.game);
+    Store(OldSaveFile(g, ".blob"));
+    LoadShipped(resumed, g.set);
+    uint32_t restored = 0;
+    bool refused = true;
+    ASSERT_TRUE(resumed.LoadGame(name.GetString(), restored, &refused, &seconds));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(restored, g.game);
+    EXPECT_EQ(seconds, g.seconds);
+  }
+};
 
-// The game resumes with its cards, clock and history; the extra counters are
-// gone. Undo takes it back step by step through the cards it had, to the
-// deal; played on, it lists and plays the moves of a game of today's rules.
-TEST_P(TapSaves, ResumeWithTheirCardsAndHistory) {
-  const TapSave& g = GetParam();
-  name = CeString(u"SaveTaps");
-  Start(g.set, g.game);
-  const GameSnapshot dealt(rules);
-  const std::vector<uint8_t> blob = TapSaveFile(std::string(g.set) + ".blob");
-  const std::vector<uint8_t> cards = TapSaveFile(std::string(g.set) + ".cards");
-  const size_t cardBytes = 8 * rules.CardCount();
-  ASSERT_GT(blob.size(), 0u);
-  ASSERT_EQ(cards.size() % cardBytes, 0u);
-  Store(blob);
-
+// The game resumes with its cards, clock and history; the Klondike games'
+// extra counters are gone. Undo takes it back step by step through the
+// cards it had, to the deal; played on, it lists and plays the moves of a
+// game of today's rules.
+TEST_P(OldSaves, ResumeWithTheirCardsAndHistory) {
+  const OldSave& g = GetParam();
   SolRuleSet resumed;
-  LoadShipped(resumed, g.set);
-  uint32_t restored = 0, seconds = 0;
-  bool refused = true;
-  ASSERT_TRUE(resumed.LoadGame(name.GetString(), restored, &refused, &seconds));
-  EXPECT_FALSE(refused);
-  EXPECT_EQ(restored, g.game);
-  EXPECT_EQ(seconds, g.seconds);
+  uint32_t seconds = 0;
+  ASSERT_NO_FATAL_FAILURE(Resume(u"SaveOld", resumed, seconds));
+  const GameSnapshot dealt(rules);
+  const std::vector<uint8_t> blob = OldSaveFile(g, ".blob");
+  const std::vector<uint8_t> cards = OldSaveFile(g, ".cards");
+  const size_t cardBytes = 8 * rules.CardCount();
+  ASSERT_GT(cards.size(), 0u);
+  ASSERT_EQ(cards.size() % cardBytes, 0u);
   EXPECT_EQ(resumed.Counters().size(), rules.Counters().size());
-  const std::vector<uint8_t> again = resumed.EncodeGame(restored, seconds);
+  const std::vector<uint8_t> again = resumed.EncodeGame(g.game, seconds);
   const auto prefix = static_cast<std::ptrdiff_t>(6 + cardBytes + 32 * rules.PileCount());
   EXPECT_TRUE(std::equal(blob.begin(), blob.begin() + prefix, again.begin())) << "cards and piles as saved";
 
@@ -212,7 +237,61 @@ TEST_P(TapSaves, ResumeWithTheirCardsAndHistory) {
   EXPECT_TRUE(GameSnapshot(resumed) == dealt);
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedGame, TapSaves, testing::ValuesIn(kTapSaves), test_names::ByField<&TapSave::set>{});
+INSTANTIATE_TEST_SUITE_P(SavedGame, OldSaves, testing::ValuesIn(AllOldSaves()), test_names::ByField<&OldSave::set>{});
+
+// The steps of a winning line as `soldb solve` prints them (after "steps").
+std::vector<SolMove> LineSteps(const std::string& set) {
+  std::ifstream in(std::string(PELLWYN_SOURCE_DIR) + "/tests/carrowin_wins/" + set + ".line");
+  std::vector<SolMove> steps;
+  std::string word;
+  bool inSteps = false;
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream words(text.substr(0, text.find('#')));
+    while (words >> word) {
+      SolMove step{};
+      if (inSteps && SolParseStep(word, step)) steps.push_back(step);
+      inSteps = inSteps || word == "steps";
+    }
+  }
+  return steps;
+}
+
+class OldSpiderSaves : public OldSaves {};
+
+// A saved Spider game of the earlier build is one of its winning lines part
+// played: the rest of the line wins it, with every card of the eight runs on
+// the foundations, King at the bottom to Ace on top, one suit each.
+TEST_P(OldSpiderSaves, PlayOnToTheWin) {
+  const OldSave& g = GetParam();
+  SolRuleSet resumed;
+  uint32_t seconds = 0;
+  ASSERT_NO_FATAL_FAILURE(Resume(u"SaveOldWin", resumed, seconds));
+  const std::vector<SolMove> steps = LineSteps(g.set);
+  const size_t played = OldSaveFile(g, ".cards").size() / (8 * rules.CardCount());
+  ASSERT_LT(played, steps.size());
+  for (size_t i = played; i < steps.size(); ++i) {
+    EXPECT_FALSE(resumed.Finished()) << "step " << i;
+    ASSERT_TRUE(PlayStep(resumed, steps[i])) << "step " << i;
+  }
+  EXPECT_TRUE(resumed.Finished());
+  const std::vector<std::vector<int>> piles = PileContents(resumed);
+  for (size_t p = 0; p <= 10; ++p) EXPECT_TRUE(piles[p].empty()) << "pile " << p;
+  const std::vector<uint8_t> bytes = ShippedSet(g.set);
+  SolRuleData d;
+  std::string error;
+  ASSERT_TRUE(SolReadRuleData(bytes.data(), bytes.size(), d, error)) << error;
+  for (size_t p = 11; p <= 18; ++p) {
+    ASSERT_EQ(piles[p].size(), 13u) << "pile " << p;
+    for (size_t k = 0; k < 13; ++k) {
+      const auto c = static_cast<size_t>(piles[p][k]);
+      EXPECT_EQ(d.cards[c].rank, 13 - k) << "pile " << p << " position " << k;
+      EXPECT_EQ(d.cards[c].suit, d.cards[static_cast<size_t>(piles[p][0])].suit) << "pile " << p;
+      EXPECT_TRUE(resumed.Cards()[c].faceUp) << "pile " << p;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, OldSpiderSaves, testing::ValuesIn(kSpiderSaves), test_names::ByField<&OldSave::set>{});
 
 // Spider has no counters: its blob is read as it always was.
 TEST_F(SavedGame, SpiderRoundTripUnchanged) {
