@@ -107,30 +107,43 @@ def google_rows(args, binary, rows, repetitions, unit, peer_env=None):
     return last
 
 
+CAPTURE_SECONDS = (1, 60, 600)
+
+
 def capture(args, build, work):
+    """Each side captures 1 s, 60 s and 600 s of a module. The 1 s run is little more than the start-up
+    (loading the program and its libraries, reading the module, making the file), which both sides pay
+    once whatever the length; the 600 s run less the 60 s run is the cost of 540 s more of rendering and
+    writing, with no start-up in it. Every run writes a file that is not there, so no run pays for
+    removing the longer file of the run before it."""
     section("capture of a module to a WAV file, whole process: CPU s (peak RSS MiB)")
     module = work / "menu.s3m"
     shutil.copy("/usr/share/pachi/music/menu.s3m", module)
-    ours = {s: [] for s in (60, 600)}
-    peer = {s: [] for s in (60, 600)}
-    rss = {"ours": [], "openmpt123": []}
+    sides = {
+        "ours": lambda seconds: [str(build / "tools/soundplay/soundplay"), "--capture", str(work / "ours.wav"),
+                                 str(module), str(seconds)],
+        "openmpt123": lambda seconds: ["openmpt123", "--quiet", "--render", "--samplerate", "22050", "--filter",
+                                       "1", "--ramping", "0", "--no-float", "--repeat", "-1", "--end-time",
+                                       str(seconds), "--force", str(module)],
+    }
+    cpu = {(name, s): [] for name in sides for s in CAPTURE_SECONDS}
+    rss = {name: [] for name in sides}
     for _ in range(args.passes):
-        for seconds in (60, 600):
-            cpu, kib = whole_process([str(build / "tools/soundplay/soundplay"), "--capture", str(work / "ours.wav"),
-                                      str(module), str(seconds)], args.cpu)
-            ours[seconds].append(cpu)
-            if seconds == 600:
-                rss["ours"].append(kib / 1024)
-            cpu, kib = whole_process(["openmpt123", "--quiet", "--render", "--samplerate", "22050", "--filter", "1",
-                                      "--ramping", "0", "--no-float", "--repeat", "-1", "--end-time", str(seconds),
-                                      "--force", str(module)], args.cpu)
-            peer[seconds].append(cpu)
-            if seconds == 600:
-                rss["openmpt123"].append(kib / 1024)
-    for seconds in (60, 600):
-        report(f"{seconds} s", ours[seconds], {"openmpt123": peer[seconds]})
-    report("600 s / 60 s", [b / a for a, b in zip(ours[60], ours[600])],
-           {"openmpt123": [b / a for a, b in zip(peer[60], peer[600])]})
+        for seconds in CAPTURE_SECONDS:
+            for name, command in sides.items():
+                for f in work.glob("*.wav"):
+                    f.unlink()
+                time_s, kib = whole_process(command(seconds), args.cpu)
+                cpu[name, seconds].append(time_s)
+                if seconds == CAPTURE_SECONDS[-1]:
+                    rss[name].append(kib / 1024)
+    for seconds in CAPTURE_SECONDS:
+        report(f"{seconds} s", cpu["ours", seconds], {"openmpt123": cpu["openmpt123", seconds]})
+
+    def longer_less_shorter(name):
+        return [b - a for a, b in zip(cpu[name, 60], cpu[name, 600])]
+
+    report("600 s less 60 s", longer_less_shorter("ours"), {"openmpt123": longer_less_shorter("openmpt123")})
     print("peak RSS MiB, 600 s: " + "; ".join(f"{name} {spread(values)}" for name, values in rss.items()))
     for f in work.glob("*.wav"):
         f.unlink()
