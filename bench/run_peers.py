@@ -183,6 +183,43 @@ def queue(args, build):
                  ("timer tick", "BM_TimerTick", {"deque": "BM_DequeQueuePeer"})], 9, 1.0)
 
 
+DISPLAY = ":57"
+
+
+def x_server(size):
+    """An X server with no screen behind it (Xvfb) on DISPLAY, a second after its start. It does not
+    reset when its last client leaves: a server resetting refuses the next window the benchmark opens."""
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", f"{size}x24", "-nolisten", "tcp", "-noreset"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    return xvfb
+
+
+def window(args, build):
+    """A full-screen update in the window at zoom 2 and 4, against the same benchmark built from earlier
+    code (--earlier), in SDL's display-less driver and on an X server."""
+    if not args.earlier:
+        print("== window: skipped (no --earlier build)", flush=True)
+        return
+    earlier = (ROOT / args.earlier).resolve() / "bench/window/bench_window"
+    names = [f"BM_WindowFullUpdate/{zoom}" for zoom in (2, 4)]
+    for driver in ("dummy", "x11"):
+        section(f"full-screen update in the window, SDL driver {driver}: CPU µs")
+        xvfb = x_server("1280x1400") if driver == "x11" else None
+        env = dict(os.environ, SDL_VIDEODRIVER=driver, DISPLAY=DISPLAY)
+        ours = {name: [] for name in names}
+        theirs = {name: [] for name in names}
+        for _ in range(args.passes):
+            for binary, into in ((build / "bench/window/bench_window", ours), (earlier, theirs)):
+                for name, (ns, _) in benchmark_medians(binary, names, 5, args.cpu, env).items():
+                    into[name].append(ns / 1e3)
+        for name in names:
+            report(name, ours[name], {"earlier": theirs[name]})
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+
+
 # Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
 # Select deals a Klondike game (leaving the title stops its song; the play screen has none), Back closes
 # the first deal's tour, and the program sits on the dealt table, its state written to quiet.txt, until
@@ -216,11 +253,9 @@ def idle(args, build, work):
         if script:
             (run / "script.txt").write_text(script)
             options += ["--script", "script.txt"]
-        xvfb = subprocess.Popen(["Xvfb", ":57", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        xvfb = x_server("1024x768")
         app = subprocess.Popen(pinned([str(build / "programs" / program)] + options, args.cpu), cwd=run,
-                               env=dict(os.environ, DISPLAY=":57"), stdout=subprocess.DEVNULL,
+                               env=dict(os.environ, DISPLAY=DISPLAY), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
         settle(run / "quiet.txt" if script else None)
         tasks = Path(f"/proc/{app.pid}/task")
@@ -274,7 +309,8 @@ def main():
     parser.add_argument("--build", default="build/rel", help="the Release build tree")
     parser.add_argument("--passes", type=int, default=5, help="alternating passes of each row")
     parser.add_argument("--cpu", type=int, default=1, help="the processor every run is pinned to")
-    parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "idle"])
+    parser.add_argument("--earlier", help="a Release build of earlier code, for the window section's other side")
+    parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "idle"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"start {time.strftime('%F %T', time.gmtime())} UTC, load {load()}, pinned to cpu {args.cpu}, "
@@ -287,7 +323,7 @@ def main():
             elif name == "idle":
                 idle(args, build, work)
             else:
-                {"mixer": mixer, "graphics": graphics, "queue": queue}[name](args, build)
+                {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window}[name](args, build)
     print(f"end {time.strftime('%F %T', time.gmtime())} UTC, load {load()}", flush=True)
 
 
