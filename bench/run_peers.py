@@ -309,7 +309,8 @@ def main():
     parser.add_argument("--build", default="build/rel", help="the Release build tree")
     parser.add_argument("--passes", type=int, default=5, help="alternating passes of each row")
     parser.add_argument("--cpu", type=int, default=1, help="the processor every run is pinned to")
-    parser.add_argument("--earlier", help="a Release build of earlier code, for the window section's other side")
+    parser.add_argument("--earlier", help="the window section's other side: a Release build of earlier code "
+                                          "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
     parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "idle"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
