@@ -209,15 +209,17 @@ def window(args, build):
         env = dict(os.environ, SDL_VIDEODRIVER=driver, DISPLAY=DISPLAY)
         ours = {name: [] for name in names}
         theirs = {name: [] for name in names}
-        for _ in range(args.passes):
-            for binary, into in ((build / "bench/window/bench_window", ours), (earlier, theirs)):
-                for name, (ns, _) in benchmark_medians(binary, names, 5, args.cpu, env).items():
-                    into[name].append(ns / 1e3)
+        try:
+            for _ in range(args.passes):
+                for binary, into in ((build / "bench/window/bench_window", ours), (earlier, theirs)):
+                    for name, (ns, _) in benchmark_medians(binary, names, 5, args.cpu, env).items():
+                        into[name].append(ns / 1e3)
+        finally:
+            if xvfb:
+                xvfb.terminate()
+                xvfb.wait()
         for name in names:
             report(name, ours[name], {"earlier": theirs[name]})
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
 
 
 # Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
