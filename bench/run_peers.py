@@ -107,30 +107,43 @@ def google_rows(args, binary, rows, repetitions, unit, peer_env=None):
     return last
 
 
+CAPTURE_SECONDS = (1, 60, 600)
+
+
 def capture(args, build, work):
+    """Each side captures 1 s, 60 s and 600 s of a module. The 1 s run is little more than the start-up
+    (loading the program and its libraries, reading the module, making the file), which both sides pay
+    once whatever the length; the 600 s run less the 60 s run is the cost of 540 s more of rendering and
+    writing, with no start-up in it. Every run writes a file that is not there, so no run pays for
+    removing the longer file of the run before it."""
     section("capture of a module to a WAV file, whole process: CPU s (peak RSS MiB)")
     module = work / "menu.s3m"
     shutil.copy("/usr/share/pachi/music/menu.s3m", module)
-    ours = {s: [] for s in (60, 600)}
-    peer = {s: [] for s in (60, 600)}
-    rss = {"ours": [], "openmpt123": []}
+    sides = {
+        "ours": lambda seconds: [str(build / "tools/soundplay/soundplay"), "--capture", str(work / "ours.wav"),
+                                 str(module), str(seconds)],
+        "openmpt123": lambda seconds: ["openmpt123", "--quiet", "--render", "--samplerate", "22050", "--filter",
+                                       "1", "--ramping", "0", "--no-float", "--repeat", "-1", "--end-time",
+                                       str(seconds), "--force", str(module)],
+    }
+    cpu = {(name, s): [] for name in sides for s in CAPTURE_SECONDS}
+    rss = {name: [] for name in sides}
     for _ in range(args.passes):
-        for seconds in (60, 600):
-            cpu, kib = whole_process([str(build / "tools/soundplay/soundplay"), "--capture", str(work / "ours.wav"),
-                                      str(module), str(seconds)], args.cpu)
-            ours[seconds].append(cpu)
-            if seconds == 600:
-                rss["ours"].append(kib / 1024)
-            cpu, kib = whole_process(["openmpt123", "--quiet", "--render", "--samplerate", "22050", "--filter", "1",
-                                      "--ramping", "0", "--no-float", "--repeat", "-1", "--end-time", str(seconds),
-                                      "--force", str(module)], args.cpu)
-            peer[seconds].append(cpu)
-            if seconds == 600:
-                rss["openmpt123"].append(kib / 1024)
-    for seconds in (60, 600):
-        report(f"{seconds} s", ours[seconds], {"openmpt123": peer[seconds]})
-    report("600 s / 60 s", [b / a for a, b in zip(ours[60], ours[600])],
-           {"openmpt123": [b / a for a, b in zip(peer[60], peer[600])]})
+        for seconds in CAPTURE_SECONDS:
+            for name, command in sides.items():
+                for f in work.glob("*.wav"):
+                    f.unlink()
+                time_s, kib = whole_process(command(seconds), args.cpu)
+                cpu[name, seconds].append(time_s)
+                if seconds == CAPTURE_SECONDS[-1]:
+                    rss[name].append(kib / 1024)
+    for seconds in CAPTURE_SECONDS:
+        report(f"{seconds} s", cpu["ours", seconds], {"openmpt123": cpu["openmpt123", seconds]})
+
+    def longer_less_shorter(name):
+        return [b - a for a, b in zip(cpu[name, 60], cpu[name, 600])]
+
+    report("600 s less 60 s", longer_less_shorter("ours"), {"openmpt123": longer_less_shorter("openmpt123")})
     print("peak RSS MiB, 600 s: " + "; ".join(f"{name} {spread(values)}" for name, values in rss.items()))
     for f in work.glob("*.wav"):
         f.unlink()
@@ -170,6 +183,45 @@ def queue(args, build):
                  ("timer tick", "BM_TimerTick", {"deque": "BM_DequeQueuePeer"})], 9, 1.0)
 
 
+DISPLAY = ":57"
+
+
+def x_server(size):
+    """An X server with no screen behind it (Xvfb) on DISPLAY, a second after its start. It does not
+    reset when its last client leaves: a server resetting refuses the next window the benchmark opens."""
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", f"{size}x24", "-nolisten", "tcp", "-noreset"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    return xvfb
+
+
+def window(args, build):
+    """A full-screen update in the window at zoom 2 and 4, against the same benchmark built from earlier
+    code (--earlier), in SDL's display-less driver and on an X server."""
+    if not args.earlier:
+        print("== window: skipped (no --earlier build)", flush=True)
+        return
+    earlier = (ROOT / args.earlier).resolve() / "bench/window/bench_window"
+    names = [f"BM_WindowFullUpdate/{zoom}" for zoom in (2, 4)]
+    for driver in ("dummy", "x11"):
+        section(f"full-screen update in the window, SDL driver {driver}: CPU µs")
+        xvfb = x_server("1280x1400") if driver == "x11" else None
+        env = dict(os.environ, SDL_VIDEODRIVER=driver, DISPLAY=DISPLAY)
+        ours = {name: [] for name in names}
+        theirs = {name: [] for name in names}
+        try:
+            for _ in range(args.passes):
+                for binary, into in ((build / "bench/window/bench_window", ours), (earlier, theirs)):
+                    for name, (ns, _) in benchmark_medians(binary, names, 5, args.cpu, env).items():
+                        into[name].append(ns / 1e3)
+        finally:
+            if xvfb:
+                xvfb.terminate()
+                xvfb.wait()
+        for name in names:
+            report(name, ours[name], {"earlier": theirs[name]})
+
+
 # Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
 # Select deals a Klondike game (leaving the title stops its song; the play screen has none), Back closes
 # the first deal's tour, and the program sits on the dealt table, its state written to quiet.txt, until
@@ -203,11 +255,9 @@ def idle(args, build, work):
         if script:
             (run / "script.txt").write_text(script)
             options += ["--script", "script.txt"]
-        xvfb = subprocess.Popen(["Xvfb", ":57", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        xvfb = x_server("1024x768")
         app = subprocess.Popen(pinned([str(build / "programs" / program)] + options, args.cpu), cwd=run,
-                               env=dict(os.environ, DISPLAY=":57"), stdout=subprocess.DEVNULL,
+                               env=dict(os.environ, DISPLAY=DISPLAY), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
         settle(run / "quiet.txt" if script else None)
         tasks = Path(f"/proc/{app.pid}/task")
@@ -261,7 +311,9 @@ def main():
     parser.add_argument("--build", default="build/rel", help="the Release build tree")
     parser.add_argument("--passes", type=int, default=5, help="alternating passes of each row")
     parser.add_argument("--cpu", type=int, default=1, help="the processor every run is pinned to")
-    parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "idle"])
+    parser.add_argument("--earlier", help="the window section's other side: a Release build of earlier code "
+                                          "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
+    parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "idle"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"start {time.strftime('%F %T', time.gmtime())} UTC, load {load()}, pinned to cpu {args.cpu}, "
@@ -274,7 +326,7 @@ def main():
             elif name == "idle":
                 idle(args, build, work)
             else:
-                {"mixer": mixer, "graphics": graphics, "queue": queue}[name](args, build)
+                {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window}[name](args, build)
     print(f"end {time.strftime('%F %T', time.gmtime())} UTC, load {load()}", flush=True)
 
 

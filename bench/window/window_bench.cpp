@@ -1,6 +1,7 @@
 // One full-screen update in the desktop window: every pixel of the 240x320
 // device screen changes, and the back end shows it in a window at the zoom
-// the argument names.
+// the argument names. SDL's display-less driver unless SDL_VIDEODRIVER names
+// another (x11, with DISPLAY, to show it on an X server).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@
 namespace {
 
 void BM_WindowFullUpdate(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
   wince::resetWindowing();
   if (!wince::selectDeviceProfile("pocketpc-qvga")) std::abort();
   wince::detail::resizeDeviceScreen(240, 320);
