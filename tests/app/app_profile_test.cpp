@@ -1,9 +1,20 @@
-// A player's profile: its record in every stream mode, the booking of games
-// with statistics, history and trophies, and the random card back.
+// A player's profile: its record in every stream mode, profiles stored by an
+// earlier build with rule options of every game (read into the same choices,
+// passed to the game engine unchanged, written back byte for byte), the
+// booking of games with statistics, history and trophies, and the random
+// card back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "app_application.h"
+#include "app_form_user.h"
+#include "app_game_rule_options.h"
+#include "app_game_settings.h"
+#include "app_play_services.h"
 #include "app_profile.h"
 #include "app_serialise_stream.h"
 
@@ -23,6 +34,28 @@ QZStatus readInto(CAppProfile& profile, std::vector<uint8_t>& block) {
   SerialiseStream reader{SERIALISE_READ_MEMORY, block.data(), static_cast<uint16_t>(block.size()), 0, nullptr};
   return profile.serialise(reader);
 }
+
+std::vector<uint8_t> storedProfile(const std::string& name) {
+  std::ifstream in(std::string(PELLWYN_SOURCE_DIR) + "/tests/app/data/rule_profiles/" + name + ".profile",
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reads the stored profile and checks that writing it gives the same bytes.
+void readBack(const std::string& name, CAppProfile& profile) {
+  std::vector<uint8_t> block = storedProfile(name);
+  ASSERT_FALSE(block.empty()) << name;
+  ASSERT_EQ(readInto(profile, block), 0);
+  EXPECT_EQ(written(profile), block);
+}
+
+struct StoredGame {
+  const char* name;
+  int32_t type;
+  AppRuleChoices choices;
+  // The game's fields in the form's order.
+  const char* stored;
+};
 
 const CAppProfile::GameState kWonGame{true, true, 1};
 const CAppProfile::GameState kLostGame{false, true, 1};
@@ -60,6 +93,123 @@ TEST(AppProfile, TheRecordReadsBackWhatWasWritten) {
   EXPECT_EQ(read.history[0].when.weekday, profile.history[0].when.weekday);
   EXPECT_EQ(read.trophies[5], 1);
   EXPECT_EQ(read.historyCount, 1);
+}
+
+TEST(AppProfile, EachGamesChoicesReadBackAndWriteTheSameBytes) {
+  const StoredGame games[] = {
+      {"klondike", 1, {{0, 3, 2, 3}, {1}}, "1342=1 1345=127 1348=0 1351=4 1341=1"},
+      {"freecell", 2, {{1, 2, 2}, {1}}, "1354=2 1348=0 1357=2 1341=1"},
+      {"spider", 3, {{2, 3, 2, 1}, {0}}, "1348=0 1351=4 1360=4 1363=1 1450=0"},
+      {"calculation", 4, {{1}, {1, 0}}, "1357=1/1 1341=1 1453=0"},
+      {"golf", 5, {{2}, {}}, "1354=1/0"},
+      {"idiot", 6, {{}, {1, 0}}, "1366=1 1450=0"},
+      {"canfield", 7, {{0, 1}, {1, 0, 0}}, "1342=1 1345=1 1366=1 1420=0 1436=0"},
+      {"clock", 8, {{}, {0}}, "1438=0"},
+      {"four_corners", 9, {{3}, {1, 0, 1}}, "1345=127 1368=1 1420=0 1440=1"},
+      {"yukon", 10, {{0, 3, 2}, {1}}, "1348=1 1351=4 1357=2 1341=1"},
+      {"sultan", 11, {{2, 1, 1}, {0}}, "1342=3 1345=1 1357=2 1420=0"},
+      {"pyramid", 12, {{2}, {1, 1, 1}}, "1345=3 1366=1 1367=1 1368=1"},
+  };
+  const CAppProfile fresh;
+  for (const StoredGame& g : games) {
+    SCOPED_TRACE(g.name);
+    CAppProfile profile;
+    readBack(g.name, profile);
+    const CAppGameRules& rules = profile.settings.rules;
+    const AppGameRuleOptions& game = *AppRuleOptionsOf(g.type);
+    EXPECT_EQ(game.describe(rules), g.stored);
+    EXPECT_EQ(game.read(rules, {}), g.choices);
+    EXPECT_FALSE(game.isDefault(g.choices));
+    EXPECT_EQ(profile.customRules[g.type - 1], 1);
+    for (int32_t t = 1; t <= kAppGameTypes; ++t) {
+      const AppGameRuleOptions& other = *AppRuleOptionsOf(t);
+      if (t != g.type) EXPECT_EQ(other.describe(rules), other.describe(fresh.settings.rules)) << t;
+    }
+  }
+}
+
+// In the profile "every_field" field n of the rules block (counted from 1 in
+// the block's order) holds n, or n * 65536 + 90 when it is a 32-bit word.
+TEST(AppProfile, EveryFieldOfTheBlockKeepsItsPlace) {
+  CAppProfile profile;
+  readBack("every_field", profile);
+  const char* const stored[kAppGameTypes] = {
+      "1342=2 1345=3 1348=327770 1351=393306 1341=4",
+      "1354=7 1348=589914 1357=655450 1341=8",
+      "1348=1048666 1351=1114202 1360=18 1363=1245274 1450=20",
+      "1357=1441882/23 1341=21 1453=24",
+      "1354=25/26",
+      "1366=31 1450=32",
+      "1342=33 1345=34 1366=35 1420=36 1436=37",
+      "1438=38",
+      "1345=39 1368=40 1420=41 1440=42",
+      "1348=2949210 1351=3014746 1357=3080282 1341=44",
+      "1342=27 1345=28 1357=1966170 1420=29",
+      "1345=14 1366=11 1367=12 1368=15",
+  };
+  for (int32_t type = 1; type <= kAppGameTypes; ++type) {
+    EXPECT_EQ(AppRuleOptionsOf(type)->describe(profile.settings.rules), stored[type - 1]) << type;
+  }
+}
+
+TEST(AppProfile, EveryStoredRuleReachesTheGame) {
+  CAppApplication app;
+  CAppUserForm user;
+  readBack("every_field", user.profile());
+  CAppPlayServices services(app, user);
+  const AppGameSettings& g = services.settings();
+  const auto word = [](uint32_t n) { return n * 65536 + 90; };
+  struct Reached {
+    const char* field;
+    uint32_t value, expected;
+  };
+  const Reached reached[] = {
+      {"klondikeTurnCount", g.klondikeTurnCount, 2},
+      {"klondikeRedealLimit", g.klondikeRedealLimit, 3},
+      {"klondikeTakeBack", g.klondikeTakeBack, 4},
+      {"klondikeEmptyAccepts", g.klondikeEmptyAccepts, word(5)},
+      {"klondikeDealFace", g.klondikeDealFace, word(6)},
+      {"freecellDecks", g.freecellDecks, 7},
+      {"freecellTakeBack", g.freecellTakeBack, 8},
+      {"freecellEmptyAccepts", g.freecellEmptyAccepts, word(9)},
+      {"freecellBuildSuit", g.freecellBuildSuit, word(10)},
+      {"pyramidPairCovered", g.pyramidPairCovered, 11},
+      {"pyramidWinByFoundation", g.pyramidWinByFoundation, 12},
+      {"pyramidRedealLimit", g.pyramidRedealLimit, 14},
+      {"pyramidStockFaceUp", g.pyramidStockFaceUp, 15},
+      {"spiderEmptyAccepts", g.spiderEmptyAccepts, word(16)},
+      {"spiderDealFace", g.spiderDealFace, word(17)},
+      {"spiderSuits", g.spiderSuits, 18},
+      {"spiderRunRule", g.spiderRunRule, word(19)},
+      {"spiderNoDealOverGap", g.spiderNoDealOverGap, 20},
+      {"calcTakeBack", g.calcTakeBack, 21},
+      {"calcBuildSuit", g.calcBuildSuit, word(22)},
+      {"calcRankStep", g.calcRankStep, 23},
+      {"calcShowNextRank", g.calcShowNextRank, 24},
+      {"golfWrap", g.golfWrap, 25},
+      {"golfKingStops", g.golfKingStops, 26},
+      {"sultanTurnCount", g.sultanTurnCount, 27},
+      {"sultanRedealLimit", g.sultanRedealLimit, 28},
+      {"sultanReserveRefill", g.sultanReserveRefill, 29},
+      {"sultanBuildSuit", g.sultanBuildSuit, word(30)},
+      {"idiotCountSourceColumn", g.idiotCountSourceColumn, 31},
+      {"idiotNoDealOverGap", g.idiotNoDealOverGap, 32},
+      {"canfieldTurnCount", g.canfieldTurnCount, 33},
+      {"canfieldRedealLimit", g.canfieldRedealLimit, 34},
+      {"canfieldLiftWholePile", g.canfieldLiftWholePile, 35},
+      {"canfieldAutoRefill", g.canfieldAutoRefill, 36},
+      {"canfieldReserveFanned", g.canfieldReserveFanned, 37},
+      {"clockFace", g.clockFace, 38},
+      {"fourCornersRedealLimit", g.fourCornersRedealLimit, 39},
+      {"fourCornersStockFaceUp", g.fourCornersStockFaceUp, 40},
+      {"fourCornersAutoRefill", g.fourCornersAutoRefill, 41},
+      {"fourCornersFirstCardBase", g.fourCornersFirstCardBase, 42},
+      {"yukonTakeBack", g.yukonTakeBack, 44},
+      {"yukonEmptyAccepts", g.yukonEmptyAccepts, word(45)},
+      {"yukonDealFace", g.yukonDealFace, word(46)},
+      {"yukonBuildSuit", g.yukonBuildSuit, word(47)},
+  };
+  for (const Reached& r : reached) EXPECT_EQ(r.value, r.expected) << r.field;
 }
 
 TEST(AppProfile, AShortOrImpossibleRecordLeavesAFreshProfile) {
