@@ -13,78 +13,82 @@ constexpr uint8_t kAppNoScheme = 99;
 constexpr uint32_t kAppLastDealNumber = 9999999;
 
 // The rules of the twelve games. A cycled option stores the value of its
-// list entry; a box stores 1 ticked, 0 not.
+// list entry; a box stores 1 ticked, 0 not. A new profile's values, the
+// order they are stored in and the options that show them are those of the
+// table of rule options (app_game_rule_options).
 struct CAppGameRules {
+  CAppGameRules();
+
   struct Klondike {
-    uint8_t unused = 0;
-    uint8_t drawCount = 3;
-    uint8_t redealLimit = 3;  // 127: unlimited
-    uint8_t box1341 = 0;
-    uint32_t threeWayA = 2;
-    uint32_t fourWayB = 2;
+    uint8_t unused;
+    uint8_t drawCount;
+    uint8_t redealLimit;  // 127: unlimited
+    uint8_t box1341;
+    uint32_t threeWayA;
+    uint32_t fourWayB;
   } klondike;
   struct Freecell {
-    uint8_t choice1354 = 1;
-    uint8_t box1341 = 0;
-    uint32_t threeWayA = 1;
-    uint32_t threeWayC = 1;
+    uint8_t choice1354;
+    uint8_t box1341;
+    uint32_t threeWayA;
+    uint32_t threeWayC;
   } freecell;
   struct Pyramid {
-    uint8_t box1366 = 0;
-    uint8_t box1367 = 0;
-    uint8_t unused = 1;
-    uint8_t redealLimit = 0;
-    uint8_t box1368 = 0;
+    uint8_t box1366;
+    uint8_t box1367;
+    uint8_t unused;
+    uint8_t redealLimit;
+    uint8_t box1368;
   } pyramid;
   struct Spider {
-    uint32_t threeWayA = 1;
-    uint32_t fourWayB = 2;
-    uint8_t suits = 1;
-    uint32_t choice1363 = 0;
-    uint8_t box1450 = 1;
+    uint32_t threeWayA;
+    uint32_t fourWayB;
+    uint8_t suits;
+    uint32_t choice1363;
+    uint8_t box1450;
   } spider;
   struct Calculation {
-    uint8_t box1341 = 0;
-    uint32_t choice1357 = 2;
-    uint8_t choice1357Flag = 0;
-    uint8_t box1453 = 1;
+    uint8_t box1341;
+    uint32_t choice1357;
+    uint8_t choice1357Flag;
+    uint8_t box1453;
   } calculation;
   struct Golf {
-    uint8_t firstFlag = 0;
-    uint8_t secondFlag = 1;
+    uint8_t firstFlag;
+    uint8_t secondFlag;
   } golf;
   struct Sultan {
-    uint8_t drawCount = 1;
-    uint8_t redealLimit = 3;
-    uint8_t box1420 = 1;
-    uint32_t choice1357 = 0;
+    uint8_t drawCount;
+    uint8_t redealLimit;
+    uint8_t box1420;
+    uint32_t choice1357;
   } sultan;
   struct Idiot {
-    uint8_t box1366 = 0;
-    uint8_t box1450 = 1;
+    uint8_t box1366;
+    uint8_t box1450;
   } idiot;
   struct Canfield {
-    uint8_t drawCount = 3;
-    uint8_t redealLimit = 127;
-    uint8_t box1366 = 0;
-    uint8_t box1420 = 1;
-    uint8_t box1436 = 1;
+    uint8_t drawCount;
+    uint8_t redealLimit;
+    uint8_t box1366;
+    uint8_t box1420;
+    uint8_t box1436;
   } canfield;
   struct Clock {
-    uint8_t box1438 = 1;
+    uint8_t box1438;
   } clock;
   struct FourCorners {
-    uint8_t redealLimit = 0;
-    uint8_t box1368 = 0;
-    uint8_t box1420 = 1;
-    uint8_t box1440 = 0;
+    uint8_t redealLimit;
+    uint8_t box1368;
+    uint8_t box1420;
+    uint8_t box1440;
   } fourCorners;
-  uint8_t spare = 1;  // kept and stored, written by no form
+  uint8_t spare;  // kept and stored, written by no form
   struct Yukon {
-    uint8_t box1341 = 0;
-    uint32_t threeWayA = 2;
-    uint32_t fourWayB = 2;
-    uint32_t threeWayC = 1;
+    uint8_t box1341;
+    uint32_t threeWayA;
+    uint32_t fourWayB;
+    uint32_t threeWayC;
   } yukon;
 };
 

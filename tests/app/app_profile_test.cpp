@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_application.h"
@@ -56,6 +57,65 @@ struct StoredGame {
   // The game's fields in the form's order.
   const char* stored;
 };
+
+// The game's rule settings, in the order of the rules block.
+std::vector<std::pair<const char*, uint32_t>> ruleSettings(const AppGameSettings& g) {
+  return {
+      {"klondikeTurnCount", g.klondikeTurnCount},
+      {"klondikeRedealLimit", g.klondikeRedealLimit},
+      {"klondikeTakeBack", g.klondikeTakeBack},
+      {"klondikeEmptyAccepts", g.klondikeEmptyAccepts},
+      {"klondikeDealFace", g.klondikeDealFace},
+      {"freecellDecks", g.freecellDecks},
+      {"freecellTakeBack", g.freecellTakeBack},
+      {"freecellEmptyAccepts", g.freecellEmptyAccepts},
+      {"freecellBuildSuit", g.freecellBuildSuit},
+      {"pyramidPairCovered", g.pyramidPairCovered},
+      {"pyramidWinByFoundation", g.pyramidWinByFoundation},
+      {"pyramidRedealLimit", g.pyramidRedealLimit},
+      {"pyramidStockFaceUp", g.pyramidStockFaceUp},
+      {"spiderEmptyAccepts", g.spiderEmptyAccepts},
+      {"spiderDealFace", g.spiderDealFace},
+      {"spiderSuits", g.spiderSuits},
+      {"spiderRunRule", g.spiderRunRule},
+      {"spiderNoDealOverGap", g.spiderNoDealOverGap},
+      {"calcTakeBack", g.calcTakeBack},
+      {"calcBuildSuit", g.calcBuildSuit},
+      {"calcRankStep", g.calcRankStep},
+      {"calcShowNextRank", g.calcShowNextRank},
+      {"golfWrap", g.golfWrap},
+      {"golfKingStops", g.golfKingStops},
+      {"sultanTurnCount", g.sultanTurnCount},
+      {"sultanRedealLimit", g.sultanRedealLimit},
+      {"sultanReserveRefill", g.sultanReserveRefill},
+      {"sultanBuildSuit", g.sultanBuildSuit},
+      {"idiotCountSourceColumn", g.idiotCountSourceColumn},
+      {"idiotNoDealOverGap", g.idiotNoDealOverGap},
+      {"canfieldTurnCount", g.canfieldTurnCount},
+      {"canfieldRedealLimit", g.canfieldRedealLimit},
+      {"canfieldLiftWholePile", g.canfieldLiftWholePile},
+      {"canfieldAutoRefill", g.canfieldAutoRefill},
+      {"canfieldReserveFanned", g.canfieldReserveFanned},
+      {"clockFace", g.clockFace},
+      {"fourCornersRedealLimit", g.fourCornersRedealLimit},
+      {"fourCornersStockFaceUp", g.fourCornersStockFaceUp},
+      {"fourCornersAutoRefill", g.fourCornersAutoRefill},
+      {"fourCornersFirstCardBase", g.fourCornersFirstCardBase},
+      {"yukonTakeBack", g.yukonTakeBack},
+      {"yukonEmptyAccepts", g.yukonEmptyAccepts},
+      {"yukonDealFace", g.yukonDealFace},
+      {"yukonBuildSuit", g.yukonBuildSuit},
+  };
+}
+
+// The rules of a stored profile (a fresh one when none is named) as the game takes them.
+AppGameSettings pulled(const std::string& stored) {
+  CAppApplication app;
+  CAppUserForm user;
+  if (!stored.empty()) readBack(stored, user.profile());
+  CAppPlayServices services(app, user);
+  return services.settings();
+}
 
 const CAppProfile::GameState kWonGame{true, true, 1};
 const CAppProfile::GameState kLostGame{false, true, 1};
@@ -121,6 +181,12 @@ TEST(AppProfile, EachGamesChoicesReadBackAndWriteTheSameBytes) {
     EXPECT_EQ(game.read(rules, {}), g.choices);
     EXPECT_FALSE(game.isDefault(g.choices));
     EXPECT_EQ(profile.customRules[g.type - 1], 1);
+    // A new profile given these choices through the form stores the same bytes.
+    CAppProfile made;
+    made.settings.currentGameType = static_cast<uint32_t>(g.type);
+    made.customRules[g.type - 1] = 1;
+    game.write(g.choices, made.settings.rules);
+    EXPECT_EQ(written(made), storedProfile(g.name));
     for (int32_t t = 1; t <= kAppGameTypes; ++t) {
       const AppGameRuleOptions& other = *AppRuleOptionsOf(t);
       if (t != g.type) EXPECT_EQ(other.describe(rules), other.describe(fresh.settings.rules)) << t;
@@ -152,64 +218,17 @@ TEST(AppProfile, EveryFieldOfTheBlockKeepsItsPlace) {
   }
 }
 
+// In the profile "every_field" field n of the rules block (counted from 1) holds n, or n * 65536 + 90.
 TEST(AppProfile, EveryStoredRuleReachesTheGame) {
-  CAppApplication app;
-  CAppUserForm user;
-  readBack("every_field", user.profile());
-  CAppPlayServices services(app, user);
-  const AppGameSettings& g = services.settings();
   const auto word = [](uint32_t n) { return n * 65536 + 90; };
-  struct Reached {
-    const char* field;
-    uint32_t value, expected;
-  };
-  const Reached reached[] = {
-      {"klondikeTurnCount", g.klondikeTurnCount, 2},
-      {"klondikeRedealLimit", g.klondikeRedealLimit, 3},
-      {"klondikeTakeBack", g.klondikeTakeBack, 4},
-      {"klondikeEmptyAccepts", g.klondikeEmptyAccepts, word(5)},
-      {"klondikeDealFace", g.klondikeDealFace, word(6)},
-      {"freecellDecks", g.freecellDecks, 7},
-      {"freecellTakeBack", g.freecellTakeBack, 8},
-      {"freecellEmptyAccepts", g.freecellEmptyAccepts, word(9)},
-      {"freecellBuildSuit", g.freecellBuildSuit, word(10)},
-      {"pyramidPairCovered", g.pyramidPairCovered, 11},
-      {"pyramidWinByFoundation", g.pyramidWinByFoundation, 12},
-      {"pyramidRedealLimit", g.pyramidRedealLimit, 14},
-      {"pyramidStockFaceUp", g.pyramidStockFaceUp, 15},
-      {"spiderEmptyAccepts", g.spiderEmptyAccepts, word(16)},
-      {"spiderDealFace", g.spiderDealFace, word(17)},
-      {"spiderSuits", g.spiderSuits, 18},
-      {"spiderRunRule", g.spiderRunRule, word(19)},
-      {"spiderNoDealOverGap", g.spiderNoDealOverGap, 20},
-      {"calcTakeBack", g.calcTakeBack, 21},
-      {"calcBuildSuit", g.calcBuildSuit, word(22)},
-      {"calcRankStep", g.calcRankStep, 23},
-      {"calcShowNextRank", g.calcShowNextRank, 24},
-      {"golfWrap", g.golfWrap, 25},
-      {"golfKingStops", g.golfKingStops, 26},
-      {"sultanTurnCount", g.sultanTurnCount, 27},
-      {"sultanRedealLimit", g.sultanRedealLimit, 28},
-      {"sultanReserveRefill", g.sultanReserveRefill, 29},
-      {"sultanBuildSuit", g.sultanBuildSuit, word(30)},
-      {"idiotCountSourceColumn", g.idiotCountSourceColumn, 31},
-      {"idiotNoDealOverGap", g.idiotNoDealOverGap, 32},
-      {"canfieldTurnCount", g.canfieldTurnCount, 33},
-      {"canfieldRedealLimit", g.canfieldRedealLimit, 34},
-      {"canfieldLiftWholePile", g.canfieldLiftWholePile, 35},
-      {"canfieldAutoRefill", g.canfieldAutoRefill, 36},
-      {"canfieldReserveFanned", g.canfieldReserveFanned, 37},
-      {"clockFace", g.clockFace, 38},
-      {"fourCornersRedealLimit", g.fourCornersRedealLimit, 39},
-      {"fourCornersStockFaceUp", g.fourCornersStockFaceUp, 40},
-      {"fourCornersAutoRefill", g.fourCornersAutoRefill, 41},
-      {"fourCornersFirstCardBase", g.fourCornersFirstCardBase, 42},
-      {"yukonTakeBack", g.yukonTakeBack, 44},
-      {"yukonEmptyAccepts", g.yukonEmptyAccepts, word(45)},
-      {"yukonDealFace", g.yukonDealFace, word(46)},
-      {"yukonBuildSuit", g.yukonBuildSuit, word(47)},
-  };
-  for (const Reached& r : reached) EXPECT_EQ(r.value, r.expected) << r.field;
+  const uint32_t expected[] = {2, 3, 4, word(5), word(6), 7, 8, word(9), word(10), 11, 12, 14, 15, word(16), word(17), 18, word(19), 20, 21, word(22), 23, 24, 25, 26, 27, 28, 29, word(30), 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 44, word(45), word(46), word(47)};
+  const auto settings = ruleSettings(pulled("every_field"));
+  ASSERT_EQ(settings.size(), std::size(expected));
+  for (size_t k = 0; k < settings.size(); ++k) EXPECT_EQ(settings[k].second, expected[k]) << settings[k].first;
+}
+
+TEST(AppProfile, AFreshProfileGivesTheGameItsOwnDefaults) {
+  EXPECT_EQ(ruleSettings(pulled("")), ruleSettings(AppGameSettings{}));
 }
 
 TEST(AppProfile, AShortOrImpossibleRecordLeavesAFreshProfile) {
