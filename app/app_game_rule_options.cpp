@@ -67,41 +67,60 @@ constexpr void (*toGame())(AppGameSettings&, uint32_t) {
 
 template <class Field>
 constexpr AppRuleOption unused(int32_t type, uint32_t fresh) {
-  return {type, AppRuleRole::kUnused, Field::field(), fresh, nullptr};
+  return {.type = type, .role = AppRuleRole::kUnused, .field = Field::field(), .fresh = fresh, .toGame = nullptr};
 }
 
 template <class Field, auto Setting>
 constexpr AppRuleOption cycled(int32_t type, uint32_t fresh, uint16_t gadget, std::span<const uint16_t> texts,
                                std::span<const uint32_t> values, uint8_t defaultIndex,
                                int (*readBack)(const R&) = nullptr) {
-  return {type,  AppRuleRole::kCycled, Field::field(), fresh, toGame<Field, Setting>(), gadget, texts, values, defaultIndex,
-          false, readBack};
+  return {.type = type,
+          .role = AppRuleRole::kCycled,
+          .field = Field::field(),
+          .fresh = fresh,
+          .toGame = toGame<Field, Setting>(),
+          .gadget = gadget,
+          .texts = texts,
+          .values = values,
+          .defaultChoice = defaultIndex,
+          .readBack = readBack};
 }
 
 template <class Field, auto Setting>
 constexpr AppRuleOption second(int32_t type, uint32_t fresh, std::span<const uint32_t> values) {
-  return {type, AppRuleRole::kSecond, Field::field(), fresh, toGame<Field, Setting>(), 0, {}, values};
+  return {.type = type,
+          .role = AppRuleRole::kSecond,
+          .field = Field::field(),
+          .fresh = fresh,
+          .toGame = toGame<Field, Setting>(),
+          .values = values};
 }
 
 template <class Field, auto Setting>
 constexpr AppRuleOption box(int32_t type, uint32_t fresh, uint16_t gadget, uint8_t defaultTicked,
                             bool defaultsKeepIt = false) {
-  return {type,          AppRuleRole::kBox, Field::field(), fresh, toGame<Field, Setting>(), gadget, {}, {},
-          defaultTicked, defaultsKeepIt};
+  return {.type = type,
+          .role = AppRuleRole::kBox,
+          .field = Field::field(),
+          .fresh = fresh,
+          .toGame = toGame<Field, Setting>(),
+          .gadget = gadget,
+          .defaultChoice = defaultTicked,
+          .defaultsKeepIt = defaultsKeepIt};
 }
 
 int calcHeapsReadBack(const R& r) {
-  switch (r.calculation.choice1357) {
+  switch (r.calculation.buildSuit) {
     case 0: return 0;
     case 1: return 1;
-    case 2: return r.calculation.choice1357Flag == 1 ? 2 : 3;
+    case 2: return r.calculation.rankStep == 1 ? 2 : 3;
     default: return -1;
   }
 }
 
 int golfKingReadBack(const R& r) {
-  if (r.golf.firstFlag) return 2;
-  return r.golf.secondFlag ? 1 : 0;
+  if (r.golf.wrap) return 2;
+  return r.golf.kingStops ? 1 : 0;
 }
 
 using K = R::Klondike;
@@ -122,60 +141,57 @@ constexpr AppRuleOption kRules[] = {
     unused<At<&R::klondike, &K::unused>>(1, 0),
     cycled<At<&R::klondike, &K::drawCount>, &G::klondikeTurnCount>(1, 3, 1342, kDrawTexts, kDrawValues, 2),
     cycled<At<&R::klondike, &K::redealLimit>, &G::klondikeRedealLimit>(1, 3, 1345, kRedealTexts, kRedealValues, 2),
-    box<At<&R::klondike, &K::box1341>, &G::klondikeTakeBack>(1, 0, 1341, 0),
-    cycled<At<&R::klondike, &K::threeWayA>, &G::klondikeEmptyAccepts>(1, 2, 1348, kEmptyTexts, kEmptyValues, 1),
-    cycled<At<&R::klondike, &K::fourWayB>, &G::klondikeDealFace>(1, 2, 1351, kDealTexts, kDealValues, 0),
+    box<At<&R::klondike, &K::takeBack>, &G::klondikeTakeBack>(1, 0, 1341, 0),
+    cycled<At<&R::klondike, &K::emptyAccepts>, &G::klondikeEmptyAccepts>(1, 2, 1348, kEmptyTexts, kEmptyValues, 1),
+    cycled<At<&R::klondike, &K::dealFace>, &G::klondikeDealFace>(1, 2, 1351, kDealTexts, kDealValues, 0),
     // FreeCell's box is stored before its first option.
-    box<At<&R::freecell, &F::box1341>, &G::freecellTakeBack>(2, 0, 1341, 0),
-    cycled<At<&R::freecell, &F::choice1354>, &G::freecellDecks>(2, 1, 1354, kDeckTexts, kDeckValues, 0),
-    cycled<At<&R::freecell, &F::threeWayA>, &G::freecellEmptyAccepts>(2, 1, 1348, kEmptyTexts, kEmptyValues, 0),
-    cycled<At<&R::freecell, &F::threeWayC>, &G::freecellBuildSuit>(2, 1, 1357, kSuitTexts, kSuitValues, 1),
-    box<At<&R::pyramid, &P::box1366>, &G::pyramidPairCovered>(12, 0, 1366, 0),
-    box<At<&R::pyramid, &P::box1367>, &G::pyramidWinByFoundation>(12, 0, 1367, 0),
+    box<At<&R::freecell, &F::takeBack>, &G::freecellTakeBack>(2, 0, 1341, 0),
+    cycled<At<&R::freecell, &F::decks>, &G::freecellDecks>(2, 1, 1354, kDeckTexts, kDeckValues, 0),
+    cycled<At<&R::freecell, &F::emptyAccepts>, &G::freecellEmptyAccepts>(2, 1, 1348, kEmptyTexts, kEmptyValues, 0),
+    cycled<At<&R::freecell, &F::buildSuit>, &G::freecellBuildSuit>(2, 1, 1357, kSuitTexts, kSuitValues, 1),
+    box<At<&R::pyramid, &P::pairCovered>, &G::pyramidPairCovered>(12, 0, 1366, 0),
+    box<At<&R::pyramid, &P::winByFoundation>, &G::pyramidWinByFoundation>(12, 0, 1367, 0),
     unused<At<&R::pyramid, &P::unused>>(12, 1),
     cycled<At<&R::pyramid, &P::redealLimit>, &G::pyramidRedealLimit>(12, 0, 1345, kRedealTexts, kRedealValues, 0),
-    box<At<&R::pyramid, &P::box1368>, &G::pyramidStockFaceUp>(12, 0, 1368, 0),
-    cycled<At<&R::spider, &S::threeWayA>, &G::spiderEmptyAccepts>(3, 1, 1348, kEmptyTexts, kEmptyValues, 0),
-    cycled<At<&R::spider, &S::fourWayB>, &G::spiderDealFace>(3, 2, 1351, kDealTexts, kDealValues, 0),
+    box<At<&R::pyramid, &P::stockFaceUp>, &G::pyramidStockFaceUp>(12, 0, 1368, 0),
+    cycled<At<&R::spider, &S::emptyAccepts>, &G::spiderEmptyAccepts>(3, 1, 1348, kEmptyTexts, kEmptyValues, 0),
+    cycled<At<&R::spider, &S::dealFace>, &G::spiderDealFace>(3, 2, 1351, kDealTexts, kDealValues, 0),
     cycled<At<&R::spider, &S::suits>, &G::spiderSuits>(3, 1, 1360, kSuitCountTexts, kSuitCountValues, 0),
-    cycled<At<&R::spider, &S::choice1363>, &G::spiderRunRule>(3, 0, 1363, kRunTexts, kRunValues, 0),
-    box<At<&R::spider, &S::box1450>, &G::spiderNoDealOverGap>(3, 1, 1450, 1, true),
-    box<At<&R::calculation, &C::box1341>, &G::calcTakeBack>(4, 0, 1341, 0),
-    cycled<At<&R::calculation, &C::choice1357>, &G::calcBuildSuit>(4, 2, 1357, kHeapTexts, kHeapValues, 3,
-                                                                    calcHeapsReadBack),
-    second<At<&R::calculation, &C::choice1357Flag>, &G::calcRankStep>(4, 0, kHeapStepFlags),
-    box<At<&R::calculation, &C::box1453>, &G::calcShowNextRank>(4, 1, 1453, 1),
+    cycled<At<&R::spider, &S::runRule>, &G::spiderRunRule>(3, 0, 1363, kRunTexts, kRunValues, 0),
+    box<At<&R::spider, &S::noDealOverGap>, &G::spiderNoDealOverGap>(3, 1, 1450, 1, true),
+    box<At<&R::calculation, &C::takeBack>, &G::calcTakeBack>(4, 0, 1341, 0),
+    cycled<At<&R::calculation, &C::buildSuit>, &G::calcBuildSuit>(4, 2, 1357, kHeapTexts, kHeapValues, 3,
+                                                                  calcHeapsReadBack),
+    second<At<&R::calculation, &C::rankStep>, &G::calcRankStep>(4, 0, kHeapStepFlags),
+    box<At<&R::calculation, &C::showNextRank>, &G::calcShowNextRank>(4, 1, 1453, 1),
     // A new profile plays Golf with the king stopping, unlike the defaults button.
-    cycled<At<&R::golf, &R::Golf::firstFlag>, &G::golfWrap>(5, 0, 1354, kKingTexts, kKingWrapFlags, 0,
-                                                            golfKingReadBack),
-    second<At<&R::golf, &R::Golf::secondFlag>, &G::golfKingStops>(5, 1, kKingStopFlags),
+    cycled<At<&R::golf, &R::Golf::wrap>, &G::golfWrap>(5, 0, 1354, kKingTexts, kKingWrapFlags, 0, golfKingReadBack),
+    second<At<&R::golf, &R::Golf::kingStops>, &G::golfKingStops>(5, 1, kKingStopFlags),
     cycled<At<&R::sultan, &Su::drawCount>, &G::sultanTurnCount>(11, 1, 1342, kDrawTexts, kDrawValues, 0),
     cycled<At<&R::sultan, &Su::redealLimit>, &G::sultanRedealLimit>(11, 3, 1345, kRedealTexts, kRedealValues, 2),
-    box<At<&R::sultan, &Su::box1420>, &G::sultanReserveRefill>(11, 1, 1420, 1),
-    cycled<At<&R::sultan, &Su::choice1357>, &G::sultanBuildSuit>(11, 0, 1357, kSultanSuitTexts, kSultanSuitValues,
-                                                                 0),
-    box<At<&R::idiot, &I::box1366>, &G::idiotCountSourceColumn>(6, 0, 1366, 0),
-    box<At<&R::idiot, &I::box1450>, &G::idiotNoDealOverGap>(6, 1, 1450, 1, true),
+    box<At<&R::sultan, &Su::reserveRefill>, &G::sultanReserveRefill>(11, 1, 1420, 1),
+    cycled<At<&R::sultan, &Su::buildSuit>, &G::sultanBuildSuit>(11, 0, 1357, kSultanSuitTexts, kSultanSuitValues, 0),
+    box<At<&R::idiot, &I::countSourceColumn>, &G::idiotCountSourceColumn>(6, 0, 1366, 0),
+    box<At<&R::idiot, &I::noDealOverGap>, &G::idiotNoDealOverGap>(6, 1, 1450, 1, true),
     cycled<At<&R::canfield, &Cf::drawCount>, &G::canfieldTurnCount>(7, 3, 1342, kDrawTexts, kDrawValues, 2),
-    cycled<At<&R::canfield, &Cf::redealLimit>, &G::canfieldRedealLimit>(7, 127, 1345, kRedealTexts, kRedealValues,
-                                                                        3),
-    box<At<&R::canfield, &Cf::box1366>, &G::canfieldLiftWholePile>(7, 0, 1366, 0),
-    box<At<&R::canfield, &Cf::box1420>, &G::canfieldAutoRefill>(7, 1, 1420, 1),
-    box<At<&R::canfield, &Cf::box1436>, &G::canfieldReserveFanned>(7, 1, 1436, 1),
-    box<At<&R::clock, &R::Clock::box1438>, &G::clockFace>(8, 1, 1438, 1),
+    cycled<At<&R::canfield, &Cf::redealLimit>, &G::canfieldRedealLimit>(7, 127, 1345, kRedealTexts, kRedealValues, 3),
+    box<At<&R::canfield, &Cf::liftWholePile>, &G::canfieldLiftWholePile>(7, 0, 1366, 0),
+    box<At<&R::canfield, &Cf::autoRefill>, &G::canfieldAutoRefill>(7, 1, 1420, 1),
+    box<At<&R::canfield, &Cf::reserveFanned>, &G::canfieldReserveFanned>(7, 1, 1436, 1),
+    box<At<&R::clock, &R::Clock::face>, &G::clockFace>(8, 1, 1438, 1),
     // The rules the game's rules text and help describe, which a new profile
     // holds too: the stock face down, gaps filled from the waste, foundations
     // from the Ace.
-    cycled<At<&R::fourCorners, &Fc::redealLimit>, &G::fourCornersRedealLimit>(9, 0, 1345, kRedealTexts,
-                                                                               kRedealValues, 0),
-    box<At<&R::fourCorners, &Fc::box1368>, &G::fourCornersStockFaceUp>(9, 0, 1368, 0),
-    box<At<&R::fourCorners, &Fc::box1420>, &G::fourCornersAutoRefill>(9, 1, 1420, 1),
-    box<At<&R::fourCorners, &Fc::box1440>, &G::fourCornersFirstCardBase>(9, 0, 1440, 0),
+    cycled<At<&R::fourCorners, &Fc::redealLimit>, &G::fourCornersRedealLimit>(9, 0, 1345, kRedealTexts, kRedealValues,
+                                                                              0),
+    box<At<&R::fourCorners, &Fc::stockFaceUp>, &G::fourCornersStockFaceUp>(9, 0, 1368, 0),
+    box<At<&R::fourCorners, &Fc::autoRefill>, &G::fourCornersAutoRefill>(9, 1, 1420, 1),
+    box<At<&R::fourCorners, &Fc::firstCardBase>, &G::fourCornersFirstCardBase>(9, 0, 1440, 0),
     unused<At<&R::spare>>(0, 1),
-    box<At<&R::yukon, &Y::box1341>, &G::yukonTakeBack>(10, 0, 1341, 0),
-    cycled<At<&R::yukon, &Y::threeWayA>, &G::yukonEmptyAccepts>(10, 2, 1348, kEmptyTexts, kEmptyValues, 1),
-    cycled<At<&R::yukon, &Y::fourWayB>, &G::yukonDealFace>(10, 2, 1351, kDealTexts, kDealValues, 0),
-    cycled<At<&R::yukon, &Y::threeWayC>, &G::yukonBuildSuit>(10, 1, 1357, kSuitTexts, kSuitValues, 1),
+    box<At<&R::yukon, &Y::takeBack>, &G::yukonTakeBack>(10, 0, 1341, 0),
+    cycled<At<&R::yukon, &Y::emptyAccepts>, &G::yukonEmptyAccepts>(10, 2, 1348, kEmptyTexts, kEmptyValues, 1),
+    cycled<At<&R::yukon, &Y::dealFace>, &G::yukonDealFace>(10, 2, 1351, kDealTexts, kDealValues, 0),
+    cycled<At<&R::yukon, &Y::buildSuit>, &G::yukonBuildSuit>(10, 1, 1357, kSuitTexts, kSuitValues, 1),
 };
 
 // The forms by game type; their options and boxes come from the table.
@@ -186,18 +202,12 @@ struct GameForm {
   const char* source;
 };
 constexpr GameForm kForms[kAppGameTypes] = {
-    {1, 1320, "frmklset", "app_form_klondikesettings"},
-    {2, 1321, "frmfcset", "app_form_freecellsettings"},
-    {3, 1322, "frmspset", "app_form_spidersettings"},
-    {4, 1324, "frmcaset", "app_form_calcsettings"},
-    {5, 1416, "frmgoset", "app_form_golfsettings"},
-    {6, 1431, "frmidset", "app_form_idiotsettings"},
-    {7, 1434, "frmcfset", "app_form_canfieldsettings"},
-    {8, 1437, "frmclset", "app_form_clocksettings"},
-    {9, 1439, "frm4cset", "app_form_fourcornerssettings"},
-    {10, 1441, "frmyuset", "app_form_yukonsettings"},
-    {11, 1419, "frmsuset", "app_form_sultansettings"},
-    {12, 1323, "frmpyset", "app_form_pyramidsettings"},
+    {1, 1320, "frmklset", "app_form_klondikesettings"},    {2, 1321, "frmfcset", "app_form_freecellsettings"},
+    {3, 1322, "frmspset", "app_form_spidersettings"},      {4, 1324, "frmcaset", "app_form_calcsettings"},
+    {5, 1416, "frmgoset", "app_form_golfsettings"},        {6, 1431, "frmidset", "app_form_idiotsettings"},
+    {7, 1434, "frmcfset", "app_form_canfieldsettings"},    {8, 1437, "frmclset", "app_form_clocksettings"},
+    {9, 1439, "frm4cset", "app_form_fourcornerssettings"}, {10, 1441, "frmyuset", "app_form_yukonsettings"},
+    {11, 1419, "frmsuset", "app_form_sultansettings"},     {12, 1323, "frmpyset", "app_form_pyramidsettings"},
 };
 
 // Every game's options and boxes gathered from the table once.
@@ -228,8 +238,8 @@ class GameTables {
                   size_t& boxCount) {
     switch (rule.role) {
       case AppRuleRole::kCycled:
-        options[optionCount++] = {rule.gadget, rule.texts, rule.values, rule.field, {}, {},
-                                  rule.defaultChoice, rule.readBack};
+        options[optionCount++] = {rule.gadget, rule.texts, rule.values,        rule.field,
+                                  {},          {},         rule.defaultChoice, rule.readBack};
         break;
       case AppRuleRole::kSecond:
         options[optionCount - 1].secondValues = rule.values;

@@ -127,8 +127,8 @@ TEST(AppProfile, TheRecordReadsBackWhatWasWritten) {
   profile.settings.currentGameType = 7;
   profile.settings.gameOptions[0][0] = 5;
   profile.settings.gameOptions[0][1] = 9;
-  profile.settings.rules.freecell.choice1354 = 2;
-  profile.settings.rules.yukon.threeWayC = 0x01020304;
+  profile.settings.rules.freecell.decks = 2;
+  profile.settings.rules.yukon.buildSuit = 0x01020304;
   profile.settings.colourScheme = 6;
   profile.settings.cardFrontLargeSet = 91;
   profile.trophies[5] = 1;
@@ -141,8 +141,8 @@ TEST(AppProfile, TheRecordReadsBackWhatWasWritten) {
   ASSERT_EQ(readInto(read, block), 0);
   EXPECT_EQ(read.settings.currentGameType, 7u);
   EXPECT_EQ(read.settings.gameOptions[0][0], 5);
-  EXPECT_EQ(read.settings.rules.freecell.choice1354, 2);
-  EXPECT_EQ(read.settings.rules.yukon.threeWayC, 0x01020304u);
+  EXPECT_EQ(read.settings.rules.freecell.decks, 2);
+  EXPECT_EQ(read.settings.rules.yukon.buildSuit, 0x01020304u);
   EXPECT_EQ(read.settings.colourScheme, 6);
   // The card-front images follow their set.
   EXPECT_EQ(read.settings.cardFrontLargeImage, 1121);
