@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -193,6 +194,25 @@ constexpr AppRuleOption kRules[] = {
     cycled<At<&R::yukon, &Y::dealFace>, &G::yukonDealFace>(10, 2, 1351, kDealTexts, kDealValues, 0),
     cycled<At<&R::yukon, &Y::buildSuit>, &G::yukonBuildSuit>(10, 1, 1357, kSuitTexts, kSuitValues, 1),
 };
+
+// Each form has room for its game's options and boxes, and a second field
+// follows an option of its game.
+constexpr bool fitsTheForms() {
+  for (int32_t type = 1; type <= kAppGameTypes; ++type) {
+    int options = 0;
+    int boxes = 0;
+    for (size_t k = 0; k < std::size(kRules); ++k) {
+      const AppRuleOption& rule = kRules[k];
+      if (rule.type != type) continue;
+      options += rule.role == AppRuleRole::kCycled ? 1 : 0;
+      boxes += rule.role == AppRuleRole::kBox ? 1 : 0;
+      if (rule.role == AppRuleRole::kSecond && (k == 0 || kRules[k - 1].role != AppRuleRole::kCycled)) return false;
+    }
+    if (options > kAppMaxCycledOptions || boxes > kAppMaxRuleBoxes) return false;
+  }
+  return true;
+}
+static_assert(fitsTheForms());
 
 // The forms by game type; their options and boxes come from the table.
 struct GameForm {
