@@ -1,8 +1,10 @@
-// The rule options of the twelve games as their settings forms offer them:
-// each cycled option's list (the string ids shown, in the order the player
-// steps through them, and the values stored), each box, where both lie in
-// the profile's rules block, and the choices that count as a game's
-// default rules. The forms and the tests work through these tables only.
+// The rule options of the twelve games in one table: every field of the
+// profile's rules block in the order the profile stores them, with what a new
+// profile holds, the game setting it gives and the settings form's option or
+// box that shows it (each cycled option's list: the string ids shown, in the
+// order the player steps through them, and the values stored; the choices
+// that count as a game's default rules). The profile's record, the game's
+// copy of the settings, the forms and the tests work through it only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "app_settings.h"
+
+struct AppGameSettings;
 
 // A byte or a 32-bit word of the rules block.
 struct AppRuleField {
@@ -51,6 +55,36 @@ struct AppRuleBox {
   // The defaults button leaves it as it is (it still counts for the default test).
   bool defaultsKeepIt = false;
 };
+
+// What a field of the rules block is on its game's settings form.
+enum class AppRuleRole : uint8_t {
+  kUnused,  // kept and stored, shown by no form
+  kCycled,  // an option the player steps through
+  kSecond,  // written with the option before it, one value per entry of that option
+  kBox,
+};
+
+// One field of the rules block.
+struct AppRuleOption {
+  int32_t type;  // the game whose form shows it; 0 for none
+  AppRuleRole role;
+  AppRuleField field;
+  uint32_t fresh;  // what a new profile holds
+  // The game setting it gives; null for none.
+  void (*toGame)(AppGameSettings&, uint32_t);
+  uint16_t gadget = 0;
+  std::span<const uint16_t> texts = {};
+  std::span<const uint32_t> values = {};
+  // A cycled option's default entry, a box's default tick.
+  uint8_t defaultChoice = 0;
+  bool defaultsKeepIt = false;
+  int (*readBack)(const CAppGameRules&) = nullptr;
+};
+
+// Every field of the rules block, in the order the profile stores them.
+std::span<const AppRuleOption> AppRuleOptionTable();
+// The rules into the game's settings.
+void AppRulesToGame(const CAppGameRules& rules, AppGameSettings& game);
 
 constexpr int kAppMaxCycledOptions = 4;
 constexpr int kAppMaxRuleBoxes = 3;

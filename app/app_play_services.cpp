@@ -8,6 +8,7 @@
 #include "app_form_ids.h"
 #include "app_form_user.h"
 #include "app_game_flow.h"
+#include "app_game_rule_options.h"
 #include "app_settings.h"
 #include "app_value_tables.h"
 #include "qzf_audio.h"
@@ -124,7 +125,6 @@ CAppPlayServices::CAppPlayServices(CAppApplication& app, CAppUserForm& profile) 
 
 void CAppPlayServices::pullSettings() {
   const CAppSettings& s = profile_.settings();
-  const CAppGameRules& r = s.rules;
   settings_.rebuildFlag = s.settingsChanged;
   settings_.showCards = s.showCards;
   settings_.tutorialPending = s.tutorialPending;
@@ -134,51 +134,7 @@ void CAppPlayServices::pullSettings() {
     for (int k = 0; k < kOptionCount; ++k) settings_.options[i][k] = s.gameOptions[i][k];
     settings_.instructionsShown[i] = profile_.profile().instructionsShown[i];
   }
-  AppGameSettings& g = settings_;
-  g.klondikeTurnCount = r.klondike.drawCount;
-  g.klondikeRedealLimit = r.klondike.redealLimit;
-  g.klondikeTakeBack = r.klondike.box1341;
-  g.klondikeEmptyAccepts = r.klondike.threeWayA;
-  g.klondikeDealFace = r.klondike.fourWayB;
-  g.freecellDecks = r.freecell.choice1354;
-  g.freecellTakeBack = r.freecell.box1341;
-  g.freecellEmptyAccepts = r.freecell.threeWayA;
-  g.freecellBuildSuit = r.freecell.threeWayC;
-  g.pyramidPairCovered = r.pyramid.box1366;
-  g.pyramidWinByFoundation = r.pyramid.box1367;
-  g.pyramidRedealLimit = r.pyramid.redealLimit;
-  g.pyramidStockFaceUp = r.pyramid.box1368;
-  g.spiderEmptyAccepts = r.spider.threeWayA;
-  g.spiderDealFace = r.spider.fourWayB;
-  g.spiderSuits = r.spider.suits;
-  g.spiderRunRule = r.spider.choice1363;
-  g.spiderNoDealOverGap = r.spider.box1450;
-  g.calcTakeBack = r.calculation.box1341;
-  g.calcBuildSuit = r.calculation.choice1357;
-  g.calcRankStep = r.calculation.choice1357Flag;
-  g.calcShowNextRank = r.calculation.box1453;
-  g.golfWrap = r.golf.firstFlag;
-  g.golfKingStops = r.golf.secondFlag;
-  g.sultanTurnCount = r.sultan.drawCount;
-  g.sultanRedealLimit = r.sultan.redealLimit;
-  g.sultanReserveRefill = r.sultan.box1420;
-  g.sultanBuildSuit = r.sultan.choice1357;
-  g.idiotCountSourceColumn = r.idiot.box1366;
-  g.idiotNoDealOverGap = r.idiot.box1450;
-  g.canfieldTurnCount = r.canfield.drawCount;
-  g.canfieldRedealLimit = r.canfield.redealLimit;
-  g.canfieldLiftWholePile = r.canfield.box1366;
-  g.canfieldAutoRefill = r.canfield.box1420;
-  g.canfieldReserveFanned = r.canfield.box1436;
-  g.clockFace = r.clock.box1438;
-  g.fourCornersRedealLimit = r.fourCorners.redealLimit;
-  g.fourCornersStockFaceUp = r.fourCorners.box1368;
-  g.fourCornersAutoRefill = r.fourCorners.box1420;
-  g.fourCornersFirstCardBase = r.fourCorners.box1440;
-  g.yukonTakeBack = r.yukon.box1341;
-  g.yukonEmptyAccepts = r.yukon.threeWayA;
-  g.yukonDealFace = r.yukon.fourWayB;
-  g.yukonBuildSuit = r.yukon.threeWayC;
+  AppRulesToGame(s.rules, settings_);
   taken_ = settings_;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app_field_walk.h"
+#include "app_game_rule_options.h"
 #include "qzf_helpers.h"
 
 namespace {
@@ -136,32 +137,13 @@ QZStatus CAppProfile::serialiseLook(SerialiseStream& stream) {
   return walk.status();
 }
 
-// The rules of the twelve games, in the block's order except for FreeCell's
-// first pair of bytes, which travel second one first.
+// The rules of the twelve games, field by field in the table's order.
 QZStatus CAppProfile::serialiseRules(SerialiseStream& stream) {
-  CAppGameRules& r = settings.rules;
   CAppFieldWalk walk(stream);
-  auto& k = r.klondike;
-  walk.u8(k.unused).u8(k.drawCount).u8(k.redealLimit).u8(k.box1341).u32(k.threeWayA).u32(k.fourWayB);
-  auto& f = r.freecell;
-  walk.u8(f.box1341).u8(f.choice1354).u32(f.threeWayA).u32(f.threeWayC);
-  auto& p = r.pyramid;
-  walk.u8(p.box1366).u8(p.box1367).u8(p.unused).u8(p.redealLimit).u8(p.box1368);
-  auto& sp = r.spider;
-  walk.u32(sp.threeWayA).u32(sp.fourWayB).u8(sp.suits).u32(sp.choice1363).u8(sp.box1450);
-  auto& c = r.calculation;
-  walk.u8(c.box1341).u32(c.choice1357).u8(c.choice1357Flag).u8(c.box1453);
-  walk.u8(r.golf.firstFlag).u8(r.golf.secondFlag);
-  auto& su = r.sultan;
-  walk.u8(su.drawCount).u8(su.redealLimit).u8(su.box1420).u32(su.choice1357);
-  walk.u8(r.idiot.box1366).u8(r.idiot.box1450);
-  auto& cf = r.canfield;
-  walk.u8(cf.drawCount).u8(cf.redealLimit).u8(cf.box1366).u8(cf.box1420).u8(cf.box1436);
-  walk.u8(r.clock.box1438);
-  auto& fc = r.fourCorners;
-  walk.u8(fc.redealLimit).u8(fc.box1368).u8(fc.box1420).u8(fc.box1440).u8(r.spare);
-  auto& y = r.yukon;
-  walk.u8(y.box1341).u32(y.threeWayA).u32(y.fourWayB).u32(y.threeWayC);
+  for (const AppRuleOption& rule : AppRuleOptionTable()) {
+    if (rule.field.byte) walk.u8(*rule.field.byte(settings.rules));
+    else walk.u32(*rule.field.word(settings.rules));
+  }
   return walk.status();
 }
 

@@ -13,78 +13,86 @@ constexpr uint8_t kAppNoScheme = 99;
 constexpr uint32_t kAppLastDealNumber = 9999999;
 
 // The rules of the twelve games. A cycled option stores the value of its
-// list entry; a box stores 1 ticked, 0 not.
+// list entry; a box stores 1 ticked, 0 not. A new profile's values, the
+// order they are stored in and the options that show them are those of the
+// table of rule options (app_game_rule_options). The names are those of the
+// game settings they give (AppGameSettings): emptyAccepts 0 nothing, 1 any
+// card, 2 a King only; dealFace 2 the usual faces, 0 all face up, 3 down and
+// up in turn, 4 whole columns in turn; buildSuit 0 in suit, 1 other colour,
+// 2 any suit.
 struct CAppGameRules {
+  CAppGameRules();
+
   struct Klondike {
-    uint8_t unused = 0;
-    uint8_t drawCount = 3;
-    uint8_t redealLimit = 3;  // 127: unlimited
-    uint8_t box1341 = 0;
-    uint32_t threeWayA = 2;
-    uint32_t fourWayB = 2;
+    uint8_t unused;
+    uint8_t drawCount;
+    uint8_t redealLimit;  // 127: unlimited
+    uint8_t takeBack;
+    uint32_t emptyAccepts;
+    uint32_t dealFace;
   } klondike;
   struct Freecell {
-    uint8_t choice1354 = 1;
-    uint8_t box1341 = 0;
-    uint32_t threeWayA = 1;
-    uint32_t threeWayC = 1;
+    uint8_t decks;
+    uint8_t takeBack;
+    uint32_t emptyAccepts;
+    uint32_t buildSuit;
   } freecell;
   struct Pyramid {
-    uint8_t box1366 = 0;
-    uint8_t box1367 = 0;
-    uint8_t unused = 1;
-    uint8_t redealLimit = 0;
-    uint8_t box1368 = 0;
+    uint8_t pairCovered;
+    uint8_t winByFoundation;
+    uint8_t unused;
+    uint8_t redealLimit;
+    uint8_t stockFaceUp;
   } pyramid;
   struct Spider {
-    uint32_t threeWayA = 1;
-    uint32_t fourWayB = 2;
-    uint8_t suits = 1;
-    uint32_t choice1363 = 0;
-    uint8_t box1450 = 1;
+    uint32_t emptyAccepts;
+    uint32_t dealFace;
+    uint8_t suits;
+    uint32_t runRule;
+    uint8_t noDealOverGap;
   } spider;
   struct Calculation {
-    uint8_t box1341 = 0;
-    uint32_t choice1357 = 2;
-    uint8_t choice1357Flag = 0;
-    uint8_t box1453 = 1;
+    uint8_t takeBack;
+    uint32_t buildSuit;
+    uint8_t rankStep;  // 0: a heap takes any card
+    uint8_t showNextRank;
   } calculation;
   struct Golf {
-    uint8_t firstFlag = 0;
-    uint8_t secondFlag = 1;
+    uint8_t wrap;       // a queen or an ace goes on a king
+    uint8_t kingStops;  // nothing goes on a king
   } golf;
   struct Sultan {
-    uint8_t drawCount = 1;
-    uint8_t redealLimit = 3;
-    uint8_t box1420 = 1;
-    uint32_t choice1357 = 0;
+    uint8_t drawCount;
+    uint8_t redealLimit;
+    uint8_t reserveRefill;
+    uint32_t buildSuit;
   } sultan;
   struct Idiot {
-    uint8_t box1366 = 0;
-    uint8_t box1450 = 1;
+    uint8_t countSourceColumn;
+    uint8_t noDealOverGap;
   } idiot;
   struct Canfield {
-    uint8_t drawCount = 3;
-    uint8_t redealLimit = 127;
-    uint8_t box1366 = 0;
-    uint8_t box1420 = 1;
-    uint8_t box1436 = 1;
+    uint8_t drawCount;
+    uint8_t redealLimit;
+    uint8_t liftWholePile;
+    uint8_t autoRefill;
+    uint8_t reserveFanned;
   } canfield;
   struct Clock {
-    uint8_t box1438 = 1;
+    uint8_t face;
   } clock;
   struct FourCorners {
-    uint8_t redealLimit = 0;
-    uint8_t box1368 = 0;
-    uint8_t box1420 = 1;
-    uint8_t box1440 = 0;
+    uint8_t redealLimit;
+    uint8_t stockFaceUp;
+    uint8_t autoRefill;
+    uint8_t firstCardBase;
   } fourCorners;
-  uint8_t spare = 1;  // kept and stored, written by no form
+  uint8_t spare;  // kept and stored, written by no form
   struct Yukon {
-    uint8_t box1341 = 0;
-    uint32_t threeWayA = 2;
-    uint32_t fourWayB = 2;
-    uint32_t threeWayC = 1;
+    uint8_t takeBack;
+    uint32_t emptyAccepts;
+    uint32_t dealFace;
+    uint32_t buildSuit;
   } yukon;
 };
 

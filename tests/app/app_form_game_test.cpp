@@ -211,7 +211,7 @@ TEST_F(AppFormGameTest, TheProfilesRulesReachTheGame) {
   CAppSettings& s = *app_->getSettings();
   s.rules.klondike.drawCount = 1;
   s.rules.spider.suits = 2;
-  s.rules.yukon.threeWayC = 0;
+  s.rules.yukon.buildSuit = 0;
   s.currentGameType = 1;
   app_->startChosenGame();
   frames(1);

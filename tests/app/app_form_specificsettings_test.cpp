@@ -95,7 +95,7 @@ class AppRulesFormTest : public AppTest {
 }  // namespace
 
 TEST_F(AppRulesFormTest, TheMenuOpensTheCurrentGamesFormShowingTheStoredRules) {
-  settings().rules.yukon.threeWayA = 0;
+  settings().rules.yukon.emptyAccepts = 0;
   CAppSpecificGameSettingsForm* form = openRules(10);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->getFormId(), 1441);
@@ -165,7 +165,7 @@ TEST_F(AppRulesFormTest, LeftAndRightCycleTheFocusedOptionAndDoneStores) {
   frames(1);
   EXPECT_EQ(settings().rules.klondike.drawCount, 2);
   EXPECT_EQ(settings().rules.klondike.redealLimit, 127);
-  EXPECT_EQ(settings().rules.klondike.threeWayA, 0u);
+  EXPECT_EQ(settings().rules.klondike.emptyAccepts, 0u);
   EXPECT_EQ(settings().settingsChanged, 1);
   EXPECT_EQ(profile().customRules[0], 1);
   EXPECT_EQ(app_->getFormHandler()->findForm(1320), nullptr);
@@ -181,7 +181,7 @@ TEST_F(AppRulesFormTest, CancelBackAndAnUnchangedDoneStoreNothing) {
     else press(*form, leave);
     frames(1);
     EXPECT_EQ(app_->getFormHandler()->findForm(1322), nullptr);
-    EXPECT_EQ(settings().rules.spider.choice1363, 0u);
+    EXPECT_EQ(settings().rules.spider.runRule, 0u);
     EXPECT_EQ(settings().settingsChanged, 0);
     EXPECT_EQ(profile().customRules[2], 0);
   }
@@ -189,7 +189,7 @@ TEST_F(AppRulesFormTest, CancelBackAndAnUnchangedDoneStoreNothing) {
 
 TEST_F(AppRulesFormTest, TheDefaultsButtonShowsTheDefaultsAndDoneClearsTheCustomFlag) {
   settings().rules.canfield.drawCount = 1;
-  settings().rules.canfield.box1436 = 0;
+  settings().rules.canfield.reserveFanned = 0;
   profile().customRules[6] = 1;
   CAppSpecificGameSettingsForm* form = openRules(7);
   ASSERT_NE(form, nullptr);
@@ -200,12 +200,12 @@ TEST_F(AppRulesFormTest, TheDefaultsButtonShowsTheDefaultsAndDoneClearsTheCustom
   EXPECT_EQ(settings().rules.canfield.drawCount, 1);
   press(*form, CAppSpecificGameSettingsForm::kDone);
   EXPECT_EQ(settings().rules.canfield.drawCount, 3);
-  EXPECT_EQ(settings().rules.canfield.box1436, 1);
+  EXPECT_EQ(settings().rules.canfield.reserveFanned, 1);
   EXPECT_EQ(profile().customRules[6], 0);
 }
 
 TEST_F(AppRulesFormTest, ABoxTheDefaultsLeaveUntickedMakesTheRulesCustom) {
-  settings().rules.idiot.box1450 = 0;
+  settings().rules.idiot.noDealOverGap = 0;
   CAppSpecificGameSettingsForm* form = openRules(6);
   ASSERT_NE(form, nullptr);
   form->setGadgetValue(1366, 1);
@@ -215,7 +215,7 @@ TEST_F(AppRulesFormTest, ABoxTheDefaultsLeaveUntickedMakesTheRulesCustom) {
   EXPECT_FALSE(form->isDefaultChoice());
   form->setGadgetValue(1366, 1);
   press(*form, CAppSpecificGameSettingsForm::kDone);
-  EXPECT_EQ(settings().rules.idiot.box1366, 1);
+  EXPECT_EQ(settings().rules.idiot.countSourceColumn, 1);
   EXPECT_EQ(profile().customRules[5], 1);
 }
 
@@ -309,7 +309,7 @@ TEST_F(AppRulesFormTest, ASavedGameIsThrownAwayOnlyAfterTheQuestion) {
   frames(1);
   EXPECT_EQ(app_->getFormHandler()->getTopFormId(), kAppFormTitle);
   EXPECT_EQ(profile().getSavedGameLength(2), 0);
-  EXPECT_EQ(settings().rules.spider.threeWayA, 2u);
+  EXPECT_EQ(settings().rules.spider.emptyAccepts, 2u);
   EXPECT_EQ(settings().settingsChanged, 1);
 }
 

@@ -137,22 +137,22 @@ TEST(AppGameRuleOptions, StoredValuesReadBackToTheirEntries) {
       {"unlimited redeals", 1, [](CAppGameRules& r) { r.klondike.redealLimit = 127; }, 1, 3},
       {"a draw count of 0 is in no entry and keeps the index", 1, [](CAppGameRules& r) { r.klondike.drawCount = 0; }, 0,
        kKept},
-      {"a deal mode of 1 is in no entry", 10, [](CAppGameRules& r) { r.yukon.fourWayB = 1; }, 1, kKept},
-      {"empty columns taking nothing", 2, [](CAppGameRules& r) { r.freecell.threeWayA = 0; }, 1, 2},
+      {"a deal mode of 1 is in no entry", 10, [](CAppGameRules& r) { r.yukon.dealFace = 1; }, 1, kKept},
+      {"empty columns taking nothing", 2, [](CAppGameRules& r) { r.freecell.emptyAccepts = 0; }, 1, 2},
       {"four suits", 3, [](CAppGameRules& r) { r.spider.suits = 4; }, 2, 2},
       {"three suits are in no entry", 3, [](CAppGameRules& r) { r.spider.suits = 3; }, 2, kKept},
       {"heaps in any suit by one", 4,
-       [](CAppGameRules& r) { r.calculation.choice1357 = 2, r.calculation.choice1357Flag = 1; }, 0, 2},
+       [](CAppGameRules& r) { r.calculation.buildSuit = 2, r.calculation.rankStep = 1; }, 0, 2},
       {"heaps taking any card", 4,
-       [](CAppGameRules& r) { r.calculation.choice1357 = 2, r.calculation.choice1357Flag = 0; }, 0, 3},
+       [](CAppGameRules& r) { r.calculation.buildSuit = 2, r.calculation.rankStep = 0; }, 0, 3},
       {"heaps in suit whatever the flag", 4,
-       [](CAppGameRules& r) { r.calculation.choice1357 = 0, r.calculation.choice1357Flag = 0; }, 0, 0},
+       [](CAppGameRules& r) { r.calculation.buildSuit = 0, r.calculation.rankStep = 0; }, 0, 0},
       {"both Golf flags read as the third entry", 5,
-       [](CAppGameRules& r) { r.golf.firstFlag = 1, r.golf.secondFlag = 1; }, 0, 2},
-      {"no Golf flag is the first entry", 5, [](CAppGameRules& r) { r.golf.secondFlag = 0; }, 0, 0},
-      {"Sultan in any suit", 11, [](CAppGameRules& r) { r.sultan.choice1357 = 2; }, 2, 1},
-      {"Sultan's 1 is in no entry", 11, [](CAppGameRules& r) { r.sultan.choice1357 = 1; }, 2, kKept},
-      {"a Calculation value past the list", 4, [](CAppGameRules& r) { r.calculation.choice1357 = 3; }, 0, kKept},
+       [](CAppGameRules& r) { r.golf.wrap = 1, r.golf.kingStops = 1; }, 0, 2},
+      {"no Golf flag is the first entry", 5, [](CAppGameRules& r) { r.golf.kingStops = 0; }, 0, 0},
+      {"Sultan in any suit", 11, [](CAppGameRules& r) { r.sultan.buildSuit = 2; }, 2, 1},
+      {"Sultan's 1 is in no entry", 11, [](CAppGameRules& r) { r.sultan.buildSuit = 1; }, 2, kKept},
+      {"a Calculation value past the list", 4, [](CAppGameRules& r) { r.calculation.buildSuit = 3; }, 0, kKept},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,12 +166,12 @@ TEST(AppGameRuleOptions, StoredValuesReadBackToTheirEntries) {
 
 TEST(AppGameRuleOptions, AnyNonZeroBoxByteReadsTicked) {
   CAppGameRules rules;
-  rules.clock.box1438 = 7;
+  rules.clock.face = 7;
   const AppGameRuleOptions& clock = *AppRuleOptionsOf(8);
   EXPECT_EQ(clock.read(rules, {}).ticked[0], 1);
   EXPECT_FALSE(clock.differsFrom(choices({}, {1}), rules));
   clock.write(choices({}, {1}), rules);
-  EXPECT_EQ(rules.clock.box1438, 1);
+  EXPECT_EQ(rules.clock.face, 1);
 }
 
 TEST(AppGameRuleOptions, FormsAndTypesFindTheirTables) {

@@ -1,9 +1,21 @@
-// A player's profile: its record in every stream mode, the booking of games
-// with statistics, history and trophies, and the random card back.
+// A player's profile: its record in every stream mode, profiles stored by an
+// earlier build with rule options of every game (read into the same choices,
+// passed to the game engine unchanged, written back byte for byte), the
+// booking of games with statistics, history and trophies, and the random
+// card back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "app_application.h"
+#include "app_form_user.h"
+#include "app_game_rule_options.h"
+#include "app_game_settings.h"
+#include "app_play_services.h"
 #include "app_profile.h"
 #include "app_serialise_stream.h"
 
@@ -24,6 +36,87 @@ QZStatus readInto(CAppProfile& profile, std::vector<uint8_t>& block) {
   return profile.serialise(reader);
 }
 
+std::vector<uint8_t> storedProfile(const std::string& name) {
+  std::ifstream in(std::string(PELLWYN_SOURCE_DIR) + "/tests/app/data/rule_profiles/" + name + ".profile",
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reads the stored profile and checks that writing it gives the same bytes.
+void readBack(const std::string& name, CAppProfile& profile) {
+  std::vector<uint8_t> block = storedProfile(name);
+  ASSERT_FALSE(block.empty()) << name;
+  ASSERT_EQ(readInto(profile, block), 0);
+  EXPECT_EQ(written(profile), block);
+}
+
+struct StoredGame {
+  const char* name;
+  int32_t type;
+  AppRuleChoices choices;
+  // The game's fields in the form's order.
+  const char* stored;
+};
+
+// The game's rule settings, in the order of the rules block.
+std::vector<std::pair<const char*, uint32_t>> ruleSettings(const AppGameSettings& g) {
+  return {
+      {"klondikeTurnCount", g.klondikeTurnCount},
+      {"klondikeRedealLimit", g.klondikeRedealLimit},
+      {"klondikeTakeBack", g.klondikeTakeBack},
+      {"klondikeEmptyAccepts", g.klondikeEmptyAccepts},
+      {"klondikeDealFace", g.klondikeDealFace},
+      {"freecellDecks", g.freecellDecks},
+      {"freecellTakeBack", g.freecellTakeBack},
+      {"freecellEmptyAccepts", g.freecellEmptyAccepts},
+      {"freecellBuildSuit", g.freecellBuildSuit},
+      {"pyramidPairCovered", g.pyramidPairCovered},
+      {"pyramidWinByFoundation", g.pyramidWinByFoundation},
+      {"pyramidRedealLimit", g.pyramidRedealLimit},
+      {"pyramidStockFaceUp", g.pyramidStockFaceUp},
+      {"spiderEmptyAccepts", g.spiderEmptyAccepts},
+      {"spiderDealFace", g.spiderDealFace},
+      {"spiderSuits", g.spiderSuits},
+      {"spiderRunRule", g.spiderRunRule},
+      {"spiderNoDealOverGap", g.spiderNoDealOverGap},
+      {"calcTakeBack", g.calcTakeBack},
+      {"calcBuildSuit", g.calcBuildSuit},
+      {"calcRankStep", g.calcRankStep},
+      {"calcShowNextRank", g.calcShowNextRank},
+      {"golfWrap", g.golfWrap},
+      {"golfKingStops", g.golfKingStops},
+      {"sultanTurnCount", g.sultanTurnCount},
+      {"sultanRedealLimit", g.sultanRedealLimit},
+      {"sultanReserveRefill", g.sultanReserveRefill},
+      {"sultanBuildSuit", g.sultanBuildSuit},
+      {"idiotCountSourceColumn", g.idiotCountSourceColumn},
+      {"idiotNoDealOverGap", g.idiotNoDealOverGap},
+      {"canfieldTurnCount", g.canfieldTurnCount},
+      {"canfieldRedealLimit", g.canfieldRedealLimit},
+      {"canfieldLiftWholePile", g.canfieldLiftWholePile},
+      {"canfieldAutoRefill", g.canfieldAutoRefill},
+      {"canfieldReserveFanned", g.canfieldReserveFanned},
+      {"clockFace", g.clockFace},
+      {"fourCornersRedealLimit", g.fourCornersRedealLimit},
+      {"fourCornersStockFaceUp", g.fourCornersStockFaceUp},
+      {"fourCornersAutoRefill", g.fourCornersAutoRefill},
+      {"fourCornersFirstCardBase", g.fourCornersFirstCardBase},
+      {"yukonTakeBack", g.yukonTakeBack},
+      {"yukonEmptyAccepts", g.yukonEmptyAccepts},
+      {"yukonDealFace", g.yukonDealFace},
+      {"yukonBuildSuit", g.yukonBuildSuit},
+  };
+}
+
+// The rules of a stored profile (a fresh one when none is named) as the game takes them.
+AppGameSettings pulled(const std::string& stored) {
+  CAppApplication app;
+  CAppUserForm user;
+  if (!stored.empty()) readBack(stored, user.profile());
+  CAppPlayServices services(app, user);
+  return services.settings();
+}
+
 const CAppProfile::GameState kWonGame{true, true, 1};
 const CAppProfile::GameState kLostGame{false, true, 1};
 
@@ -34,8 +127,8 @@ TEST(AppProfile, TheRecordReadsBackWhatWasWritten) {
   profile.settings.currentGameType = 7;
   profile.settings.gameOptions[0][0] = 5;
   profile.settings.gameOptions[0][1] = 9;
-  profile.settings.rules.freecell.choice1354 = 2;
-  profile.settings.rules.yukon.threeWayC = 0x01020304;
+  profile.settings.rules.freecell.decks = 2;
+  profile.settings.rules.yukon.buildSuit = 0x01020304;
   profile.settings.colourScheme = 6;
   profile.settings.cardFrontLargeSet = 91;
   profile.trophies[5] = 1;
@@ -48,8 +141,8 @@ TEST(AppProfile, TheRecordReadsBackWhatWasWritten) {
   ASSERT_EQ(readInto(read, block), 0);
   EXPECT_EQ(read.settings.currentGameType, 7u);
   EXPECT_EQ(read.settings.gameOptions[0][0], 5);
-  EXPECT_EQ(read.settings.rules.freecell.choice1354, 2);
-  EXPECT_EQ(read.settings.rules.yukon.threeWayC, 0x01020304u);
+  EXPECT_EQ(read.settings.rules.freecell.decks, 2);
+  EXPECT_EQ(read.settings.rules.yukon.buildSuit, 0x01020304u);
   EXPECT_EQ(read.settings.colourScheme, 6);
   // The card-front images follow their set.
   EXPECT_EQ(read.settings.cardFrontLargeImage, 1121);
@@ -60,6 +153,82 @@ TEST(AppProfile, TheRecordReadsBackWhatWasWritten) {
   EXPECT_EQ(read.history[0].when.weekday, profile.history[0].when.weekday);
   EXPECT_EQ(read.trophies[5], 1);
   EXPECT_EQ(read.historyCount, 1);
+}
+
+TEST(AppProfile, EachGamesChoicesReadBackAndWriteTheSameBytes) {
+  const StoredGame games[] = {
+      {"klondike", 1, {{0, 3, 2, 3}, {1}}, "1342=1 1345=127 1348=0 1351=4 1341=1"},
+      {"freecell", 2, {{1, 2, 2}, {1}}, "1354=2 1348=0 1357=2 1341=1"},
+      {"spider", 3, {{2, 3, 2, 1}, {0}}, "1348=0 1351=4 1360=4 1363=1 1450=0"},
+      {"calculation", 4, {{1}, {1, 0}}, "1357=1/1 1341=1 1453=0"},
+      {"golf", 5, {{2}, {}}, "1354=1/0"},
+      {"idiot", 6, {{}, {1, 0}}, "1366=1 1450=0"},
+      {"canfield", 7, {{0, 1}, {1, 0, 0}}, "1342=1 1345=1 1366=1 1420=0 1436=0"},
+      {"clock", 8, {{}, {0}}, "1438=0"},
+      {"four_corners", 9, {{3}, {1, 0, 1}}, "1345=127 1368=1 1420=0 1440=1"},
+      {"yukon", 10, {{0, 3, 2}, {1}}, "1348=1 1351=4 1357=2 1341=1"},
+      {"sultan", 11, {{2, 1, 1}, {0}}, "1342=3 1345=1 1357=2 1420=0"},
+      {"pyramid", 12, {{2}, {1, 1, 1}}, "1345=3 1366=1 1367=1 1368=1"},
+  };
+  const CAppProfile fresh;
+  for (const StoredGame& g : games) {
+    SCOPED_TRACE(g.name);
+    CAppProfile profile;
+    readBack(g.name, profile);
+    const CAppGameRules& rules = profile.settings.rules;
+    const AppGameRuleOptions& game = *AppRuleOptionsOf(g.type);
+    EXPECT_EQ(game.describe(rules), g.stored);
+    EXPECT_EQ(game.read(rules, {}), g.choices);
+    EXPECT_FALSE(game.isDefault(g.choices));
+    EXPECT_EQ(profile.customRules[g.type - 1], 1);
+    // A new profile given these choices through the form stores the same bytes.
+    CAppProfile made;
+    made.settings.currentGameType = static_cast<uint32_t>(g.type);
+    made.customRules[g.type - 1] = 1;
+    game.write(g.choices, made.settings.rules);
+    EXPECT_EQ(written(made), storedProfile(g.name));
+    for (int32_t t = 1; t <= kAppGameTypes; ++t) {
+      const AppGameRuleOptions& other = *AppRuleOptionsOf(t);
+      if (t != g.type) EXPECT_EQ(other.describe(rules), other.describe(fresh.settings.rules)) << t;
+    }
+  }
+}
+
+// In the profile "every_field" field n of the rules block (counted from 1 in
+// the block's order) holds n, or n * 65536 + 90 when it is a 32-bit word.
+TEST(AppProfile, EveryFieldOfTheBlockKeepsItsPlace) {
+  CAppProfile profile;
+  readBack("every_field", profile);
+  const char* const stored[kAppGameTypes] = {
+      "1342=2 1345=3 1348=327770 1351=393306 1341=4",
+      "1354=7 1348=589914 1357=655450 1341=8",
+      "1348=1048666 1351=1114202 1360=18 1363=1245274 1450=20",
+      "1357=1441882/23 1341=21 1453=24",
+      "1354=25/26",
+      "1366=31 1450=32",
+      "1342=33 1345=34 1366=35 1420=36 1436=37",
+      "1438=38",
+      "1345=39 1368=40 1420=41 1440=42",
+      "1348=2949210 1351=3014746 1357=3080282 1341=44",
+      "1342=27 1345=28 1357=1966170 1420=29",
+      "1345=14 1366=11 1367=12 1368=15",
+  };
+  for (int32_t type = 1; type <= kAppGameTypes; ++type) {
+    EXPECT_EQ(AppRuleOptionsOf(type)->describe(profile.settings.rules), stored[type - 1]) << type;
+  }
+}
+
+// In the profile "every_field" field n of the rules block (counted from 1) holds n, or n * 65536 + 90.
+TEST(AppProfile, EveryStoredRuleReachesTheGame) {
+  const auto word = [](uint32_t n) { return n * 65536 + 90; };
+  const uint32_t expected[] = {2, 3, 4, word(5), word(6), 7, 8, word(9), word(10), 11, 12, 14, 15, word(16), word(17), 18, word(19), 20, 21, word(22), 23, 24, 25, 26, 27, 28, 29, word(30), 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 44, word(45), word(46), word(47)};
+  const auto settings = ruleSettings(pulled("every_field"));
+  ASSERT_EQ(settings.size(), std::size(expected));
+  for (size_t k = 0; k < settings.size(); ++k) EXPECT_EQ(settings[k].second, expected[k]) << settings[k].first;
+}
+
+TEST(AppProfile, AFreshProfileGivesTheGameItsOwnDefaults) {
+  EXPECT_EQ(ruleSettings(pulled("")), ruleSettings(AppGameSettings{}));
 }
 
 TEST(AppProfile, AShortOrImpossibleRecordLeavesAFreshProfile) {
