@@ -85,10 +85,10 @@ Handled CAppSpecificGameSettingsForm::onEvent(const QZFFormEvent& event) {
 }
 
 int16_t CAppSpecificGameSettingsForm::serialise(SerialiseStream& stream) {
-  if (!QZFIsReading(stream)) takeTicks();
+  if (!isReading(stream)) takeTicks();
   if (const int16_t r = serialiseU8(stream, choices_.index, kAppMaxCycledOptions); r < 0) return fail(__LINE__, r);
   if (const int16_t r = serialiseU8(stream, choices_.ticked, kAppMaxRuleBoxes); r < 0) return fail(__LINE__, r);
-  if (!QZFIsReading(stream) || !options_) return 0;
+  if (!isReading(stream) || !options_) return 0;
   // Whatever was stored, every index names an entry.
   for (size_t k = 0; k < options_->options.size(); ++k) {
     choices_.index[k] = static_cast<uint8_t>(choices_.index[k] % options_->options[k].count());
