@@ -9,11 +9,10 @@
 #include "app_form_newgame.h"
 #include "app_form_user.h"
 #include "app_game.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_form_handler.h"
 #include "qzf_gadget_event.h"
 #include "qzf_gadget_handler.h"
-#include "qzf_gadget_parts.h"
 #include "qzf_resource.h"
 
 namespace {
@@ -85,10 +84,11 @@ Handled CAppSpecificGameSettingsForm::onEvent(const QZFFormEvent& event) {
 }
 
 int16_t CAppSpecificGameSettingsForm::serialise(SerialiseStream& stream) {
-  if (!QZFIsReading(stream)) takeTicks();
-  if (const int16_t r = serialiseU8(stream, choices_.index, kAppMaxCycledOptions); r < 0) return fail(__LINE__, r);
-  if (const int16_t r = serialiseU8(stream, choices_.ticked, kAppMaxRuleBoxes); r < 0) return fail(__LINE__, r);
-  if (!QZFIsReading(stream) || !options_) return 0;
+  CAppFieldWalk walk(stream);
+  if (!walk.reading()) takeTicks();
+  if (!walk.u8s(choices_.index, kAppMaxCycledOptions).ok()) return fail(__LINE__, walk.status());
+  if (!walk.u8s(choices_.ticked, kAppMaxRuleBoxes).ok()) return fail(__LINE__, walk.status());
+  if (!walk.reading() || !options_) return 0;
   // Whatever was stored, every index names an entry.
   for (size_t k = 0; k < options_->options.size(); ++k) {
     choices_.index[k] = static_cast<uint8_t>(choices_.index[k] % options_->options[k].count());

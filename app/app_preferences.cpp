@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_application.h"
 #include "qzf_helpers.h"
 
@@ -33,20 +33,15 @@ QZStatus CAppPreferences::serialiseSettings(SerialiseStream& stream) {
   const auto fail = [this](int line, QZStatus code) {
     return CQZFApplication::report(this, "app_preferences", line, code);
   };
-  QZStatus r = serialiseU8(stream, &reservedByte_, 1);
-  if (r == QZ_OK) r = serialiseU16(stream, &reservedWord_, 1);
-  if (r == QZ_OK) r = serialiseU32(stream, &reservedLong_, 1);
-  if (r < 0) return fail(__LINE__, r);
+  CAppFieldWalk walk(stream);
+  if (!walk.u8(reservedByte_).u16(reservedWord_).u32(reservedLong_).ok()) return fail(__LINE__, walk.status());
   uint16_t count = static_cast<uint16_t>(count_), current = static_cast<uint16_t>(current_);
-  r = serialiseU16(stream, &count, 1);
-  if (r == QZ_OK) r = serialiseU16(stream, &current, 1);
-  if (r < 0) return fail(__LINE__, r);
+  if (!walk.u16(count).u16(current).ok()) return fail(__LINE__, walk.status());
   // Only a valid current player's name is stored; otherwise eleven zero units.
   char16_t name[kNameUnits] = {};
   if (isValidIndex(current_)) std::copy(std::begin(names_[current_]), std::end(names_[current_]), name);
-  r = serialiseU16Array(stream, kNameUnits, reinterpret_cast<uint16_t*>(name));
-  if (r < 0) return fail(__LINE__, r);
-  if (stream.mode != SERIALISE_READ_RECORD && stream.mode != SERIALISE_READ_MEMORY) return QZ_OK;
+  if (!walk.text(name, kNameUnits).ok()) return fail(__LINE__, walk.status());
+  if (!walk.reading()) return QZ_OK;
   // A record that no save of ours can have written is refused whole.
   const auto storedCount = static_cast<int16_t>(count), storedCurrent = static_cast<int16_t>(current);
   const bool countOk = storedCount >= 0 && storedCount <= kMaxUsers;

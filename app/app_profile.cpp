@@ -92,8 +92,7 @@ void CAppProfile::reset() {
 
 QZStatus CAppProfile::serialise(SerialiseStream& stream) {
   const QZStatus r = serialiseSections(stream);
-  const bool reading = stream.mode == SERIALISE_READ_RECORD || stream.mode == SERIALISE_READ_MEMORY;
-  if (!reading) return r;
+  if (!isReading(stream)) return r;
   // A profile that could not be read whole is a fresh one, never half of one.
   if (r < 0 || !isConsistent()) {
     reset();

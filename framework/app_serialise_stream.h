@@ -29,11 +29,12 @@ struct SerialiseStream {
   CQZCoreDatabase* database = nullptr;  // modes 1 and 2
 };
 
-namespace serialise_detail {
-
-inline bool reading(const SerialiseStream* s) {
-  return s->mode == SERIALISE_READ_RECORD || s->mode == SERIALISE_READ_MEMORY;
+// The stream reads (else it counts or writes).
+inline bool isReading(const SerialiseStream& stream) {
+  return stream.mode == SERIALISE_READ_RECORD || stream.mode == SERIALISE_READ_MEMORY;
 }
+
+namespace serialise_detail {
 
 inline bool fits(const SerialiseStream* s, uint32_t offset, uint32_t width) {
   const bool record = s->mode == SERIALISE_READ_RECORD || s->mode == SERIALISE_WRITE_RECORD;
@@ -48,7 +49,7 @@ inline void advance(SerialiseStream* s, uint32_t bytes) {
 
 // Moves one value of width 1, 2 or 4 at offset of a memory block.
 inline QZStatus transferMemory(SerialiseStream* s, uint32_t offset, uint32_t width, uint32_t& value) {
-  if (reading(s)) {
+  if (isReading(*s)) {
     base::ByteReader r(s->data, s->limit);
     r.seek(offset);
     if (width == 1) value = r.readU8();
@@ -69,7 +70,7 @@ inline QZStatus transfer(SerialiseStream* s, uint32_t offset, uint32_t width, ui
   if (s->mode > SERIALISE_WRITE_RECORD) return transferMemory(s, offset, width, value);
   uint8_t* p = s->data;
   CQZCoreDatabase* db = s->database;
-  if (reading(s)) {
+  if (isReading(*s)) {
     if (width == 1) value = db->getU8(p, offset);
     if (width == 2) value = db->getU16(p, offset);
     if (width == 4) value = db->getU32(p, offset);
@@ -97,7 +98,7 @@ QZStatus walk(SerialiseStream* s, T* values, uint16_t count, bool stopAtOverrun)
       }
       uint32_t value = values[i];
       const QZStatus moved = transfer(s, offset, width, value);
-      if (reading(s)) values[i] = static_cast<T>(value);
+      if (isReading(*s)) values[i] = static_cast<T>(value);
       if (status != QZ_ERR_OVERRUN) status = moved;
     }
   }

@@ -127,6 +127,6 @@ int16_t CQZFGadgetButton::serialise(SerialiseStream& stream) {
   QZFOptionalText text = QZFTextOf(getText());
   if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 185, r);
   minimumWidth_ = static_cast<int16_t>(minimum);
-  if (QZFIsReading(stream)) setText(text ? text->c_str() : nullptr);
+  if (isReading(stream)) setText(text ? text->c_str() : nullptr);
   return 0;
 }

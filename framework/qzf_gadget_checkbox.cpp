@@ -150,7 +150,7 @@ int16_t CQZFGadgetCheckbox::serialise(SerialiseStream& stream) {
   if (const int16_t r = serialiseU32(stream, &value, 1); r < 0) return report(kSource, 173, r);
   QZFOptionalText text = QZFTextOf(getText());
   if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 176, r);
-  if (QZFIsReading(stream)) {
+  if (isReading(stream)) {
     setValue(static_cast<int32_t>(value));
     setText(text ? text->c_str() : nullptr);
   }

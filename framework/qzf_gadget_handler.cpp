@@ -23,10 +23,6 @@ bool isNavigationKey(int code) {
   }
 }
 
-bool isReading(const SerialiseStream& stream) {
-  return stream.mode == SERIALISE_READ_RECORD || stream.mode == SERIALISE_READ_MEMORY;
-}
-
 }  // namespace
 
 CQZFGadgetHandler::CQZFGadgetHandler(CQZFObject* owner) : CQZFObject(owner) {

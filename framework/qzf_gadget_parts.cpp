@@ -6,14 +6,10 @@
 #include "app_serialise_stream.h"
 #include "qzf_graphics.h"
 
-bool QZFIsReading(const SerialiseStream& stream) {
-  return stream.mode == SERIALISE_READ_RECORD || stream.mode == SERIALISE_READ_MEMORY;
-}
-
 QZFOptionalText QZFTextOf(const char16_t* text) { return text ? QZFOptionalText(text) : std::nullopt; }
 
 int16_t QZFSerialiseText(SerialiseStream& stream, QZFOptionalText& text) {
-  const bool reading = QZFIsReading(stream);
+  const bool reading = isReading(stream);
   uint16_t length = !reading && text ? static_cast<uint16_t>(std::min<size_t>(text->size() + 1, 0xFFFF)) : 0;
   if (const int16_t r = serialiseU16(stream, &length, 1); r < 0) return r;
   if (length == 0) {

@@ -16,9 +16,6 @@ struct SerialiseStream;
 
 using QZFOptionalText = std::optional<std::u16string>;
 
-// The stream reads (else it counts or writes).
-bool QZFIsReading(const SerialiseStream& stream);
-
 // Counts or writes the text (u16 length with the terminator, 0 for none,
 // then the units), or reads one into `text`. A read text is taken whole into
 // a fresh string, so every later field is read where it lies; a text whose

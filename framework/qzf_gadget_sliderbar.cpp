@@ -93,6 +93,6 @@ Handled CQZFGadgetSliderbar::onPen(const QZFPenEvent& pen) {
 int16_t CQZFGadgetSliderbar::serialise(SerialiseStream& stream) {
   uint32_t value = static_cast<uint32_t>(getValue());
   if (const int16_t r = serialiseU32(stream, &value, 1); r < 0) return report(kSource, 130, r);
-  if (QZFIsReading(stream)) setValue(static_cast<int32_t>(value));
+  if (isReading(stream)) setValue(static_cast<int32_t>(value));
   return 0;
 }

@@ -262,7 +262,7 @@ int16_t CQZFGadgetTable::serialise(SerialiseStream& stream) {
   uint16_t count = static_cast<uint16_t>(rows_.size());
   if (const int16_t r = serialiseU16(stream, indices, 3); r < 0) return report(kSource, 300, r);
   if (const int16_t r = serialiseU16(stream, &count, 1); r < 0) return report(kSource, 301, r);
-  if (QZFIsReading(stream)) {
+  if (isReading(stream)) {
     const int16_t r = readRows(stream, count);
     // The indices read are held to the rows there are.
     const int last = getRowCount() - 1;

@@ -227,6 +227,6 @@ void CQZFGadgetTextEntry::draw(const QZRect& rect, int level) {
 int16_t CQZFGadgetTextEntry::serialise(SerialiseStream& stream) {
   QZFOptionalText text = text_;
   if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 250, r);
-  if (QZFIsReading(stream)) setText(text ? text->c_str() : nullptr);
+  if (isReading(stream)) setText(text ? text->c_str() : nullptr);
   return 0;
 }

@@ -99,7 +99,7 @@ int16_t CQZFGadgetTimer::serialise(SerialiseStream& stream) {
   QZFOptionalText token = shown ? token_ : std::nullopt;
   if (const int16_t r = QZFSerialiseText(stream, format); r < 0) return report(kSource, 147, r);
   if (const int16_t r = QZFSerialiseText(stream, token); r < 0) return report(kSource, 148, r);
-  if (QZFIsReading(stream)) {
+  if (isReading(stream)) {
     current_ = static_cast<int32_t>(current);
     target_ = static_cast<int32_t>(target);
     running_ = running != 0;

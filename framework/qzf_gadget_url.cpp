@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app_serialise_stream.h"
 #include "qzf_font_manager.h"
 #include "qzf_form_description.h"
 #include "qzf_gadget_parts.h"
@@ -124,7 +125,7 @@ int16_t CQZFGadgetURL::serialise(SerialiseStream& stream) {
   for (int i = 0; i < 3; ++i) {
     if (const int16_t r = QZFSerialiseText(stream, texts[i]); r < 0) return report(kSource, 160 + i, r);
   }
-  if (QZFIsReading(stream)) {
+  if (isReading(stream)) {
     const auto text = [](const QZFOptionalText& t) { return t ? t->c_str() : nullptr; };
     setCaption(text(texts[0]));
     setAddress(text(texts[1]));

@@ -6,7 +6,7 @@
 
 #include "app_game.h"
 #include "app_game_services.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "app_sounds.h"
 
 CAppCard::CAppCard(CAppGame* game) : CQZFObject(game), game_(game) {
@@ -200,12 +200,9 @@ bool CAppCard::stepFlight() {
 
 int16_t CAppCard::serialise(SerialiseStream& stream) {
   uint8_t suit = static_cast<uint8_t>(suit_);
-  static constexpr int kLines[] = {528, 529, 530, 531};
-  uint8_t* fields[] = {&id_, &suit, &rank_, &faceUp_};
-  for (int i = 0; i < 4; ++i) {
-    const int16_t status = serialiseU8(stream, fields[i], 1);
-    if (status < 0) return game_->report("app_object_card", kLines[i], status);
-  }
+  CAppFieldWalk walk(stream);
+  walk.u8(id_).u8(suit).u8(rank_).u8(faceUp_);
+  if (!walk.ok()) return game_->report("app_object_card", 528, walk);
   suit_ = suit;
   return 0;
 }

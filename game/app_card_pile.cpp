@@ -6,7 +6,7 @@
 #include "app_game.h"
 #include "app_game_services.h"
 #include "app_in_hand_pile.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 
 CAppCardPile::CAppCardPile(CAppGame* game, AppPileKind kind) : CQZFObject(game), game_(game), kind_(kind) {
   setKind(kKind, this);
@@ -168,20 +168,14 @@ int16_t CAppCardPile::serialise(SerialiseStream& stream) {
   static constexpr const char* kSource = "app_object_cardpile";
   uint32_t words[2] = {static_cast<uint32_t>(wordA_), static_cast<uint32_t>(wordB_)};
   uint8_t bytes[4] = {static_cast<uint8_t>(cards_.size()), index_, selected_, extraFlag_};
-  for (int i = 0; i < 2; ++i) {
-    const int16_t status = serialiseU32(stream, &words[i], 1);
-    if (status < 0) return game_->report(kSource, 384 + i, status);
-  }
-  for (int i = 0; i < 4; ++i) {
-    const int16_t status = serialiseU8(stream, &bytes[i], 1);
-    if (status < 0) return game_->report(kSource, 386 + i, status);
-  }
-  if (!serialise_detail::reading(&stream)) {
+  CAppFieldWalk walk(stream);
+  walk.u32(words[0]).u32(words[1]).u8(bytes[0]).u8(bytes[1]).u8(bytes[2]).u8(bytes[3]);
+  if (!walk.ok()) return game_->report(kSource, 384, walk);
+  if (!walk.reading()) {
     // A save leaves the pile as it is: play goes on with the cards where they lie.
     for (CAppCard* card : cards_) {
       uint8_t id = card->id();
-      const int16_t status = serialiseU8(stream, &id, 1);
-      if (status < 0) return game_->report(kSource, 411, status);
+      if (!walk.u8(id).ok()) return game_->report(kSource, 411, walk.status());
     }
     return 0;
   }
@@ -194,8 +188,7 @@ int16_t CAppCardPile::serialise(SerialiseStream& stream) {
   selectedCard_ = nullptr;
   for (int i = 0; i < bytes[0]; ++i) {
     uint8_t id = 0;
-    const int16_t status = serialiseU8(stream, &id, 1);
-    if (status < 0) return game_->report(kSource, 411, status);
+    if (!walk.u8(id).ok()) return game_->report(kSource, 411, walk.status());
     CAppCard* card = game_->card(id);
     if (!card) return game_->report(kSource, 411, QZ_ERR_SIZE_MISMATCH);
     CAppCardPile::addCard(card);

@@ -6,7 +6,7 @@
 #include "app_game.h"
 #include "app_game_services.h"
 #include "app_in_hand_pile.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 
 namespace {
 
@@ -157,10 +157,9 @@ void CAppFoundationPile::rankText(int rank, char16_t (&text)[3]) {
 }
 
 int16_t CAppFoundationPile::serialise(SerialiseStream& stream) {
-  int16_t status = serialiseU8(stream, &completionAnnounced_, 1);
-  if (status < 0) return game_->report("app_object_cardpile_foundation", 379, status);
-  status = serialiseU8(stream, &baseRank_, 1);
-  if (status < 0) return game_->report("app_object_cardpile_foundation", 380, status);
+  CAppFieldWalk walk(stream);
+  walk.u8(completionAnnounced_).u8(baseRank_);
+  if (!walk.ok()) return game_->report("app_object_cardpile_foundation", 379, walk);
   return CAppCardPile::serialise(stream);
 }
 

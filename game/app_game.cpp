@@ -4,6 +4,7 @@
 
 #include "app_card.h"
 #include "app_end_game_anim.h"
+#include "app_field_walk.h"
 #include "app_foundation_pile.h"
 #include "app_hints.h"
 #include "app_in_hand_pile.h"
@@ -51,6 +52,10 @@ CAppGame::~CAppGame() = default;
 int16_t CAppGame::report(const char* source, int line, int16_t code) {
   services_->reportError(source, line, code);
   return code;
+}
+
+int16_t CAppGame::report(const char* source, int firstLine, const CAppFieldWalk& walk) {
+  return walk.ok() ? 0 : report(source, firstLine + walk.done(), walk.status());
 }
 
 int16_t CAppGame::init(int32_t type) {

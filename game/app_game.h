@@ -17,6 +17,7 @@
 
 class CAppCard;
 class CAppEndGameAnim;
+class CAppFieldWalk;
 class CAppHints;
 class CAppInHandPile;
 class CAppSounds;
@@ -167,6 +168,9 @@ class CAppGame : public CQZFObject {
 
   // Reports a failure once and passes the code on.
   int16_t report(const char* source, int line, int16_t code);
+  // 0 after a whole walk; else reports the field that failed (the walk's
+  // fields take the lines from firstLine on) and passes its code on.
+  int16_t report(const char* source, int firstLine, const CAppFieldWalk& walk);
 
  private:
   void createCards();

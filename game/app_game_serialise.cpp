@@ -10,16 +10,8 @@
 #include "app_hints.h"
 #include "app_in_hand_pile.h"
 #include "app_object_timer.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qz_types.h"
-
-namespace {
-
-bool isReading(const SerialiseStream& stream) {
-  return stream.mode == SERIALISE_READ_RECORD || stream.mode == SERIALISE_READ_MEMORY;
-}
-
-}  // namespace
 
 int16_t CAppGame::serialise(SerialiseStream& stream) {
   busy_ = 1;
@@ -39,17 +31,13 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   for (size_t i = 0; status >= 0 && i < piles_.size(); ++i) status = piles_[i]->serialise(stream);
   if (status >= 0) status = state_->serialise(stream);
   uint8_t type8 = static_cast<uint8_t>(type_);
-  uint8_t* bytes[] = {&firstIndex_[0], &firstIndex_[1], &firstIndex_[2], &firstIndex_[3],
-                      &firstIndex_[4], &firstIndex_[5], &movesFound_,    &focusPile_,
-                      &finished_,      &endAnimation_,  &type8};
-  for (int i = 0; status >= 0 && i < 11; ++i) {
-    status = serialiseU8(stream, bytes[i], 1);
-    if (status < 0) status = report("app_game_serialise", 27 + i, status);
+  if (status >= 0) {
+    CAppFieldWalk walk(stream);
+    for (uint8_t& first : firstIndex_) walk.u8(first);
+    walk.u8(movesFound_).u8(focusPile_).u8(finished_).u8(endAnimation_).u8(type8);
+    walk.u32(dealNumber_).u8(keepPlaying_);
+    status = report("app_game_serialise", 27, walk);
   }
-  if (status >= 0 && (status = serialiseU32(stream, &dealNumber_, 1)) < 0)
-    status = report("app_game_serialise", 38, status);
-  if (status >= 0 && (status = serialiseU8(stream, &keepPlaying_, 1)) < 0)
-    status = report("app_game_serialise", 39, status);
   if (status >= 0 && clock_) status = clock_->serialise(stream);
   if (status >= 0) status = hints_->serialise(stream);
   freshDeal_ = 0;

@@ -7,7 +7,7 @@
 #include "app_game.h"
 #include "app_game_services.h"
 #include "app_in_hand_pile.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "app_stock_pile.h"
 
 namespace {
@@ -351,30 +351,20 @@ void CAppGameState::redoStep(bool pairPartner) {
 }
 
 int16_t CAppGameState::serialise(SerialiseStream& stream) {
-  const bool reading = stream.mode == SERIALISE_READ_RECORD || stream.mode == SERIALISE_READ_MEMORY;
-  int16_t status = serialiseU16(stream, &undoCount_, 1);
-  if (status < 0) return game_->report("app_game_state", 600, status);
+  const bool reading = isReading(stream);
+  CAppFieldWalk counts(stream);
+  if (!counts.u16(undoCount_).ok()) return game_->report("app_game_state", 600, counts.status());
   uint16_t n = static_cast<uint16_t>(undoList_.size() > 0xFFFF ? 0xFFFF : undoList_.size());
-  status = serialiseU16(stream, &n, 1);
-  if (status < 0) return game_->report("app_game_state", 604, status);
+  if (!counts.u16(n).ok()) return game_->report("app_game_state", 604, counts.status());
   if (reading) clear();
   for (uint16_t i = 0; i < n; ++i) {
     CardMove m = reading ? CardMove{} : undoList_[i];
     uint32_t kinds[2] = {static_cast<uint32_t>(m.fromKind), static_cast<uint32_t>(m.toKind)};
     // The turn-over byte: bit 0 turned, bit 1 automatic.
     uint8_t flags = static_cast<uint8_t>(m.turnOver | (m.automatic << 1));
-    struct Field {
-      int line;
-      int width;
-      void* value;
-    };
-    const Field fields[] = {{6, 1, &m.cardId}, {7, 4, &kinds[0]},   {8, 1, &m.fromIndex},
-                            {9, 4, &kinds[1]}, {10, 1, &m.toIndex}, {11, 1, &flags}};
-    for (const Field& f : fields) {
-      status = f.width == 1 ? serialiseU8(stream, static_cast<uint8_t*>(f.value), 1)
-                            : serialiseU32(stream, static_cast<uint32_t*>(f.value), 1);
-      if (status < 0) return game_->report("app_object_cardmove", f.line, status);
-    }
+    CAppFieldWalk walk(stream);
+    walk.u8(m.cardId).u32(kinds[0]).u8(m.fromIndex).u32(kinds[1]).u8(m.toIndex).u8(flags);
+    if (!walk.ok()) return game_->report("app_object_cardmove", 6, walk);
     if (!reading) continue;
     m.card = game_->card(m.cardId);
     m.fromPile = game_->pile(m.fromIndex);

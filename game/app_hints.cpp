@@ -3,7 +3,7 @@
 #include "app_card.h"
 #include "app_game.h"
 #include "app_game_services.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "app_stock_pile.h"
 
 namespace {
@@ -94,7 +94,7 @@ void CAppHints::tick() {
 }
 
 int16_t CAppHints::serialise(SerialiseStream& stream) {
-  const int16_t status = serialiseU16(stream, &hintsShown_, 1);
-  if (status < 0) return game_->report("app_object_hints", 254, status);
-  return 0;
+  CAppFieldWalk walk(stream);
+  walk.u16(hintsShown_);
+  return game_->report("app_object_hints", 254, walk);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app_game_services.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_application.h"
 #include "qzf_font_manager.h"
 #include "qzf_graphics.h"
@@ -118,12 +118,10 @@ void CObjectTimer::format(uint32_t t, char16_t (&text)[kTextSize]) {
 }
 
 int16_t CObjectTimer::serialise(SerialiseStream& stream) {
-  int16_t status = serialiseU8(stream, &running_, 1);
-  if (status < 0) return CQZFApplication::report(this, "app_object_timer", 115, status);
-  status = serialiseU32(stream, &elapsed_, 1);
-  if (status < 0) return CQZFApplication::report(this, "app_object_timer", 116, status);
-  const bool read = stream.mode == SERIALISE_READ_RECORD || stream.mode == SERIALISE_READ_MEMORY;
-  if (read) {
+  CAppFieldWalk walk(stream);
+  walk.u8(running_).u32(elapsed_);
+  if (!walk.ok()) return CQZFApplication::report(this, "app_object_timer", 115 + walk.done(), walk.status());
+  if (walk.reading()) {
     running_ = running_ ? 1 : 0;
     // A clock restored running counts from now, not from a time of the old session.
     if (running_) lastUpdate_ = now();

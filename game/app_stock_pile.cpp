@@ -4,7 +4,7 @@
 #include "app_game.h"
 #include "app_game_services.h"
 #include "app_in_hand_pile.h"
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "app_sounds.h"
 
 namespace {
@@ -170,8 +170,8 @@ void CAppStockPile::redeal() {
 }
 
 int16_t CAppStockPile::serialise(SerialiseStream& stream) {
-  const int16_t status = serialiseU8(stream, &redeals_, 1);
-  if (status < 0) return game_->report("app_object_cardpile_stock", 371, status);
+  CAppFieldWalk walk(stream);
+  if (!walk.u8(redeals_).ok()) return game_->report("app_object_cardpile_stock", 371, walk);
   return CAppCardPile::serialise(stream);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app_preferences.h"
 #include "app_serialise_stream.h"
@@ -82,6 +83,26 @@ TEST_F(PlayerListTest, TheRecordBringsBackTheCurrentPlayer) {
   ASSERT_EQ(loaded.load(), 0);
   EXPECT_EQ(loaded.getCurrent(), 1);
   EXPECT_EQ(nameOf(loaded, 1), u"Bob");
+}
+
+// Seven reserved bytes, the count, the current player and its name in eleven
+// units, big-endian; the same bytes read back give the same list.
+TEST_F(PlayerListTest, TheRecordHoldsTheCountTheCurrentPlayerAndItsName) {
+  add({u"Ann", u"Bob"});
+  list_.setCurrent(1);
+  uint8_t block[33] = {};
+  SerialiseStream writer{SERIALISE_WRITE_MEMORY, block, sizeof block, 0, nullptr};
+  ASSERT_EQ(list_.serialiseSettings(writer), 0);
+  EXPECT_EQ(writer.position, sizeof block);
+  const std::vector<uint8_t> expected = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 'B', 0, 'o', 0, 'b',
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(std::begin(block), std::end(block)), expected);
+  CAppPreferences read(nullptr);
+  SerialiseStream reader{SERIALISE_READ_MEMORY, block, sizeof block, 0, nullptr};
+  ASSERT_EQ(read.serialiseSettings(reader), 0);
+  EXPECT_EQ(read.getCount(), 2);
+  EXPECT_EQ(read.getCurrent(), 1);
+  EXPECT_EQ(nameOf(read, 1), u"Bob");
 }
 
 TEST_F(PlayerListTest, NoCurrentPlayerIsStoredWithoutAName) {

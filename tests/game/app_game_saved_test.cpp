@@ -171,6 +171,64 @@ TEST(SavedGame, ARecordThatDoesNotFitIsRefusedAndANewDealStarts) {
   expectRefused(t, focusPast, "a focus pile past the piles");
 }
 
+// A record cut short is reported once, naming the field it ends in: each
+// field of a card, a pile, a foundation, the history, one of its entries and
+// the game's own tail.
+TEST(SavedGame, ARecordCutShortNamesTheFieldItEndsIn) {
+  Table t(kGameKlondike, 21);
+  t.tap(t.game->firstIndex(kPileStock));
+  const std::vector<uint8_t> good = t.save();
+  ASSERT_EQ(t.game->state().undoSize(), 1u);
+  const int wasteCards = t.game->pileOf(kPileWaste, 0)->count();
+  ASSERT_GT(wasteCards, 0);
+  const size_t waste = 4 * static_cast<size_t>(t.game->cardCount());  // the first pile
+  const size_t foundation = waste + 12 + static_cast<size_t>(wasteCards);
+  const size_t history = good.size() - 27 - CAppGameState::kSavedMoveSize;
+  const size_t tail = good.size() - 23;
+  const struct {
+    size_t cut;
+    const char* source;
+    int line;
+  } cases[] = {{0, "app_object_card", 528},
+               {3, "app_object_card", 531},
+               {4 * 51 + 2, "app_object_card", 530},
+               {waste, "app_object_cardpile", 384},
+               {waste + 7, "app_object_cardpile", 385},
+               {waste + 8, "app_object_cardpile", 386},
+               {waste + 11, "app_object_cardpile", 389},
+               {waste + 12, "app_object_cardpile", 411},
+               {foundation - 1, "app_object_cardpile", 411},
+               {foundation, "app_object_cardpile_foundation", 379},
+               {foundation + 1, "app_object_cardpile_foundation", 380},
+               {foundation + 2, "app_object_cardpile", 384},
+               {history, "app_game_state", 600},
+               {history + 3, "app_game_state", 604},
+               {history + 4, "app_object_cardmove", 6},
+               {history + 5, "app_object_cardmove", 7},
+               {history + 9, "app_object_cardmove", 8},
+               {history + 13, "app_object_cardmove", 9},
+               {history + 14, "app_object_cardmove", 10},
+               {history + 15, "app_object_cardmove", 11},
+               {tail, "app_game_serialise", 27},
+               {tail + 5, "app_game_serialise", 32},
+               {tail + 6, "app_game_serialise", 33},
+               {tail + 10, "app_game_serialise", 37},
+               {tail + 14, "app_game_serialise", 38},
+               {tail + 15, "app_game_serialise", 39},
+               {good.size() - 1, "app_object_hints", 254}};
+  for (const auto& c : cases) {
+    Table target(t.game->type(), t.game->dealNumber());
+    target.services.errors.clear();
+    EXPECT_EQ(target.load(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(c.cut))),
+              QZ_ERR_OVERRUN)
+        << c.cut;
+    ASSERT_EQ(target.services.errors.size(), 1u) << c.cut;
+    EXPECT_EQ(target.services.errors[0].source, c.source) << c.cut;
+    EXPECT_EQ(target.services.errors[0].line, c.line) << c.cut;
+    EXPECT_EQ(target.services.errors[0].code, QZ_ERR_OVERRUN) << c.cut;
+  }
+}
+
 TEST(SavedGame, AnUndoWhoseCardIsNotOnItsPileEndsTheHistory) {
   Table t(kGameFreecell, 8);
   // Move a column's top card to a cell through the pen.
