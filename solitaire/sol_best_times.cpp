@@ -46,23 +46,24 @@ void SolBestTimes::Insert(const WCHAR* name, uint32_t seconds) {
   m_entries[at] = entry;
 }
 
-void SolBestTimes::Load(const WCHAR* gameName, const char* variant) {
+bool SolBestTimes::Load(const WCHAR* gameName, const char* variant) {
   m_entries = {};
   SolRegKey key;
   bool created = false;
   const CeString path = SolRegistryPath(gameName, SolRegKind::BestScores, variant);
-  if (!key.Create(path.GetString(), &created)) return;
+  if (!key.Create(path.GetString(), &created)) return false;
   uint8_t bytes[kRecordSize + 1] = {};
   DWORD size = sizeof bytes;
   if (created || !key.Query(u"data", nullptr, bytes, &size) || !Decode(bytes, size)) {
     m_entries = {};
     uint8_t zeros[kRecordSize] = {};
-    key.Set(u"data", kSolRegDword, zeros, kRecordSize);
+    return key.Set(u"data", kSolRegDword, zeros, kRecordSize);
   }
+  return true;
 }
 
-void SolBestTimes::Save(const WCHAR* gameName, const char* variant) const {
+bool SolBestTimes::Save(const WCHAR* gameName, const char* variant) const {
   uint8_t bytes[kRecordSize];
   Encode(bytes);
-  SolWriteRecord(gameName, SolRegKind::BestScores, variant, bytes, kRecordSize);
+  return SolWriteRecord(gameName, SolRegKind::BestScores, variant, bytes, kRecordSize);
 }

@@ -265,20 +265,20 @@ bool SolRuleSet::PlaceTapPlays(std::vector<SolMoveRecord>& history) {
   return placed;
 }
 
-void SolRuleSet::SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed) const {
-  if (!HasGame()) return;
+bool SolRuleSet::SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed) const {
+  if (!HasGame()) return true;
   const CeString path = SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str());
   SolRegKey key;
-  if (!key.Create(path.GetString(), nullptr)) return;
+  if (!key.Create(path.GetString(), nullptr)) return false;
   const std::vector<uint8_t> blob = EncodeGame(gameNumber, elapsed);
   const DWORD size = static_cast<DWORD>(blob.size());
   const uint8_t failed = 0;
   // Each value is a write of its own: the blob goes first, so a kill before
   // "size" follows leaves the new blob (it carries its own counts), never a
   // size that throws the game away. A value as it is already is not written.
-  key.Set(u"data", kSolRegBinary, blob.data(), size);
-  key.Set(u"size", kSolRegDword, &size, sizeof size);
-  key.Set(u"failed", kSolRegBinary, &failed, 1);
+  const bool data = key.Set(u"data", kSolRegBinary, blob.data(), size);
+  const bool sized = key.Set(u"size", kSolRegDword, &size, sizeof size);
+  return key.Set(u"failed", kSolRegBinary, &failed, 1) && data && sized;
 }
 
 void SolRuleSet::ForgetGame(const WCHAR* gameName) const {
@@ -321,9 +321,9 @@ bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* ref
   return true;
 }
 
-void SolRuleSet::ConfirmRestored(const WCHAR* gameName) const {
+bool SolRuleSet::ConfirmRestored(const WCHAR* gameName) const {
   SolRegKey key;
-  if (!key.Open(SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str()).GetString())) return;
+  if (!key.Open(SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str()).GetString())) return true;  // nothing left to confirm
   const uint8_t failed = 0;
-  key.Set(u"failed", kSolRegBinary, &failed, 1);
+  return key.Set(u"failed", kSolRegBinary, &failed, 1);
 }

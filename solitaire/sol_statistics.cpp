@@ -46,27 +46,29 @@ CeString SolStatistics::FormatTime(uint32_t s) {
   return text;
 }
 
-SolStatistics SolStatistics::Load(const WCHAR* gameName, const char* variant) {
+SolStatistics SolStatistics::Load(const WCHAR* gameName, const char* variant, bool* held) {
   SolStatistics stats;
   SolRegKey key;
   const CeString path = SolRegistryPath(gameName, SolRegKind::Statistics, variant);
-  if (!key.Create(path.GetString(), nullptr)) return stats;
+  const bool opened = key.Create(path.GetString(), nullptr);
+  if (held) *held = opened;
+  if (!opened) return stats;
   uint8_t bytes[kRecordSize + 1] = {};
   DWORD size = sizeof bytes;
   if (key.Query(u"data", nullptr, bytes, &size)) stats.Decode(bytes, size);
   return stats;
 }
 
-void SolStatistics::Save(const WCHAR* gameName, const char* variant) const {
+bool SolStatistics::Save(const WCHAR* gameName, const char* variant) const {
   uint8_t bytes[kRecordSize];
   Encode(bytes);
-  SolWriteRecord(gameName, SolRegKind::Statistics, variant, bytes, kRecordSize);
+  return SolWriteRecord(gameName, SolRegKind::Statistics, variant, bytes, kRecordSize);
 }
 
-void SolStatistics::AddGame(const WCHAR* gameName, const char* variant, bool gameWon, uint32_t gameSeconds) {
+bool SolStatistics::AddGame(const WCHAR* gameName, const char* variant, bool gameWon, uint32_t gameSeconds) {
   SolStatistics stats = Load(gameName, variant);
   stats.Add(gameWon, gameSeconds);
-  stats.Save(gameName, variant);
+  return stats.Save(gameName, variant);
 }
 
-void SolStatistics::Clear(const WCHAR* gameName, const char* variant) { SolStatistics{}.Save(gameName, variant); }
+bool SolStatistics::Clear(const WCHAR* gameName, const char* variant) { return SolStatistics{}.Save(gameName, variant); }
