@@ -163,7 +163,7 @@ class SolRuleSet {
   void ForgetGame(const WCHAR* gameName) const;
   // The restored game is on the screen: a later crash no longer counts
   // against the saved game, which stays for the next start. False when that
-  // write failed.
+  // write, or the guard's own when LoadGame set it, failed.
   bool ConfirmRestored(const WCHAR* gameName) const;
 
  private:
@@ -222,6 +222,8 @@ class SolRuleSet {
   std::vector<SolCounter> m_counters;
   int32_t m_score = 0;
   uint8_t m_finished = 0;
+  // The crash guard that the last LoadGame set reached the registry.
+  bool m_guardHeld = true;
   SolMoveHistory::AppendObserver m_observer = nullptr;
   void* m_observerContext = nullptr;
 

@@ -308,7 +308,7 @@ bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* ref
   // The guard is on disk before the blob is parsed: a crash while the game
   // is read and shown makes the next start throw it away.
   failed = 1;
-  key.Set(u"failed", kSolRegBinary, &failed, 1);
+  m_guardHeld = key.Set(u"failed", kSolRegBinary, &failed, 1);
   // The blob's own length counts, not "size": that is written after the
   // blob, so a kill between the two leaves an older size (or none) beside a
   // whole blob, whose counts are checked against its length when it is read.
@@ -323,7 +323,7 @@ bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* ref
 
 bool SolRuleSet::ConfirmRestored(const WCHAR* gameName) const {
   SolRegKey key;
-  if (!key.Open(SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str()).GetString())) return true;  // nothing left to confirm
+  if (!key.Open(SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str()).GetString())) return m_guardHeld;
   const uint8_t failed = 0;
-  return key.Set(u"failed", kSolRegBinary, &failed, 1);
+  return key.Set(u"failed", kSolRegBinary, &failed, 1) && m_guardHeld;
 }
