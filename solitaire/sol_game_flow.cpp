@@ -160,7 +160,7 @@ void SolMainWnd::BookEndedGame(bool won, uint32_t seconds) {
 
 bool SolMainWnd::SaveState() {
   const bool game = !m_rules || m_counted || m_rules->SaveGame(GameName(), m_options.curGameNumber, m_elapsed);
-  const bool held = m_options.Save(GameName()) && game;
+  const bool held = SaveOptions() && game;
   Saved(held);
   return held;
 }

@@ -76,6 +76,7 @@ class SolMainWnd : public CeWnd {
   void ApplyOptions(const SolOptions& edited);
   void CheckGameState();
   void LoadOptions() { Saved(m_options.Load(m_gameName.GetString())); }
+  bool SaveOptions() const { return m_options.Save(m_gameName.GetString()); }
   // Saves the game in play and the options as they are now, so that a kill
   // loses at most the move in progress; whether both held.
   bool SaveState();
