@@ -31,8 +31,10 @@ class SolBestTimes {
   void Insert(const WCHAR* name, uint32_t seconds);
   const SolBestTime& At(size_t i) const { return m_entries[i]; }
 
-  void Load(const WCHAR* gameName, const char* variant);
-  void Save(const WCHAR* gameName, const char* variant) const;
+  // The registry side: the variant's table of program `gameName`. A missing
+  // or unreadable table is written empty; each gives whether its writes held.
+  bool Load(const WCHAR* gameName, const char* variant);
+  bool Save(const WCHAR* gameName, const char* variant) const;
 
  private:
   std::array<SolBestTime, kEntries> m_entries{};

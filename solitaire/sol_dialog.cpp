@@ -27,6 +27,11 @@ constexpr int kViewerOrdinal = 1;
 // The image of every dialog's header.
 UINT HeaderImage() { return g_bIsVGA ? 501 : 500; }
 
+// A save made from a dialog is told by the main window, as every save is.
+void Saved(bool held) {
+  if (g_pMainWnd) g_pMainWnd->Saved(held);
+}
+
 }  // namespace
 
 SolMessageDlg::SolMessageDlg(UINT titleId, UINT textId, UINT barId, std::vector<UINT> closing)
@@ -88,7 +93,9 @@ SolStatisticsDlg::SolStatisticsDlg(const WCHAR* gameName, const char* variant)
     : SolDialog(610, 117, HeaderImage(), 128, 128), m_gameName(gameName), m_variant(variant) {}
 
 BOOL SolStatisticsDlg::OnInitDialog() {
-  const SolStatistics s = SolStatistics::Load(m_gameName, m_variant);
+  bool held = true;
+  const SolStatistics s = SolStatistics::Load(m_gameName, m_variant, &held);
+  Saved(held);
   CeString text;
   text.Format(u"%u", s.played);
   ::SetDlgItemText(m_hWnd, 1031, text.GetString());
@@ -103,7 +110,7 @@ BOOL SolStatisticsDlg::OnInitDialog() {
 bool SolStatisticsDlg::Command(UINT id) {
   if (id != kSolCmdClear) return false;
   if (::MessageBox(m_hWnd, Text(3018).GetString(), Text(3004).GetString(), MB_YESNO) == IDYES) {
-    SolStatistics::Clear(m_gameName, m_variant);
+    Saved(SolStatistics::Clear(m_gameName, m_variant));
     CloseDialog(0);
   }
   return true;
@@ -147,7 +154,7 @@ void SolNameEntryDlg::OnHeaderOK(bool&) {
 
 SolBestTimesDlg::SolBestTimesDlg(const WCHAR* gameName, const char* variant)
     : SolDialog(603, 3014, HeaderImage(), 128, 128), m_gameName(gameName), m_variant(variant) {
-  m_table.Load(gameName, variant);
+  Saved(m_table.Load(gameName, variant));
 }
 
 BOOL SolBestTimesDlg::OnInitDialog() {
@@ -214,7 +221,7 @@ bool SolBestTimesDlg::Command(UINT id) {
   if (id != kSolCmdClear) return false;
   if (::MessageBox(m_hWnd, Text(3005).GetString(), Text(3004).GetString(), MB_YESNO) == IDYES) {
     m_table = SolBestTimes{};
-    m_table.Save(m_gameName, m_variant);
+    Saved(m_table.Save(m_gameName, m_variant));
     CloseDialog(0);
   }
   return true;

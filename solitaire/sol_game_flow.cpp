@@ -143,7 +143,7 @@ void SolMainWnd::RestoreOrDeal() {
     m_options.curGameNumber = number;
     m_elapsed = elapsed;
     RefreshRestoredGame();
-    m_rules->ConfirmRestored(GameName());
+    Saved(m_rules->ConfirmRestored(GameName()));
     return;
   }
   if (refused) {
@@ -155,12 +155,14 @@ void SolMainWnd::RestoreOrDeal() {
 void SolMainWnd::BookEndedGame(bool won, uint32_t seconds) {
   m_counted = true;
   m_rules->ForgetGame(GameName());
-  SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), won, seconds);
+  Saved(SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), won, seconds));
 }
 
-void SolMainWnd::SaveState() const {
-  if (m_rules && m_rules->HasGame() && !m_counted) m_rules->SaveGame(GameName(), m_options.curGameNumber, m_elapsed);
-  SaveOptions();
+bool SolMainWnd::SaveState() {
+  const bool game = !m_rules || m_counted || m_rules->SaveGame(GameName(), m_options.curGameNumber, m_elapsed);
+  const bool held = SaveOptions() && game;
+  Saved(held);
+  return held;
 }
 
 bool SolMainWnd::LoadRules() {
@@ -265,11 +267,11 @@ void SolMainWnd::CheckGameState() {
     m_lastClock = now;
     BookEndedGame(true, m_elapsed);
     SolBestTimes best;
-    best.Load(GameName(), m_rules->Name().c_str());
+    Saved(best.Load(GameName(), m_rules->Name().c_str()));
     if (best.Qualifies(m_elapsed) &&
         Paused([&] { return SolNameEntryDlg(m_options.lastEnteredName).DoModal(m_hWnd); }) == IDOK) {
       best.Insert(m_options.lastEnteredName, m_elapsed);
-      best.Save(GameName(), m_rules->Name().c_str());
+      Saved(best.Save(GameName(), m_rules->Name().c_str()));
       Paused([&] { return SolBestTimesDlg(GameName(), m_rules->Name().c_str()).DoModal(m_hWnd); });
     }
     m_checking = false;

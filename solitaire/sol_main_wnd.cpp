@@ -48,9 +48,6 @@ int SolMainWnd::OnCreate(CREATESTRUCTW*, bool& handled) {
   m_rules = std::make_unique<SolRuleSet>();
   m_field->SetRuleSet(m_rules.get());
   m_field->SetOwnerState(&m_options, &m_elapsed);
-  SolSetWriteFailureHandler([] {
-    if (g_pMainWnd && g_pMainWnd->m_hWnd) ::PostMessage(g_pMainWnd->m_hWnd, kSolMsgTellSavedData, 0, 0);
-  });
   ::PostMessage(m_hWnd, kSolMsgTellSavedData, 0, 0);
   m_sleepWatch = std::make_unique<SolSleepWatch>(m_hWnd, kSolMsgDeviceSleeps);
   m_sleepWatch->Start();
@@ -78,14 +75,11 @@ int SolMainWnd::OnCreate(CREATESTRUCTW*, bool& handled) {
 
 void SolMainWnd::OnClose(bool& handled) {
   handled = true;
-  const uint32_t failures = SolWriteFailures();
-  SaveState();
-  if (SolWriteFailures() != failures && !QuitUnsaved()) return;
+  if (!SaveState() && !QuitUnsaved()) return;
   ::DestroyWindow(m_hWnd);
 }
 
 void SolMainWnd::OnDestroy(bool& handled) {
-  SolSetWriteFailureHandler(nullptr);
   m_sleepWatch.reset();
   ::KillTimer(m_hWnd, kClockTimer);
   ::PostQuitMessage(0);

@@ -75,11 +75,15 @@ class SolMainWnd : public CeWnd {
   // the rule set at once; what changes the field's look is marked for a redraw.
   void ApplyOptions(const SolOptions& edited);
   void CheckGameState();
-  void LoadOptions() { m_options.Load(m_gameName.GetString()); }
-  void SaveOptions() const { m_options.Save(m_gameName.GetString()); }
+  void LoadOptions() { Saved(m_options.Load(m_gameName.GetString())); }
+  bool SaveOptions() const { return m_options.Save(m_gameName.GetString()); }
   // Saves the game in play and the options as they are now, so that a kill
-  // loses at most the move in progress.
-  void SaveState() const;
+  // loses at most the move in progress; whether both held.
+  bool SaveState();
+  // The word of a save: one that did not hold is told to the player once the
+  // message loop comes round, a single time for every save that failed
+  // before then.
+  void Saved(bool held);
 
   SolRuleSet* RuleSet() const { return m_rules.get(); }
   SolGameField* Field() const { return m_field.get(); }
@@ -114,7 +118,7 @@ class SolMainWnd : public CeWnd {
   }
   void EndOfGame(UINT titleId, UINT textId, UINT barId, bool lost);
   // Saved data the player is told about (sol_saved_data.cpp): what a damaged
-  // registry file lost and the writes that failed since the last word; when
+  // registry file lost and the saves that failed since the last word; when
   // saving at the close failed, the player chooses whether to quit all the same.
   void TellSavedData();
   bool QuitUnsaved();
@@ -140,9 +144,8 @@ class SolMainWnd : public CeWnd {
   uint16_t m_pickPile = kSolNone;
   uint16_t m_pickCard = kSolNone;
   uint32_t m_pickTime = 0;
-  // Failed writes counted before this window was made were told by the
-  // window of their time.
-  uint32_t m_failuresTold = SolWriteFailures();
+  // A save failed and the player has not been told yet.
+  bool m_unsavedToTell = false;
 };
 
 extern SolMainWnd* g_pMainWnd;

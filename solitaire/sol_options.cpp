@@ -70,23 +70,20 @@ CeString SolRegistryPath(const WCHAR* gameName, SolRegKind kind, const char* var
   return path;
 }
 
-void SolWriteRecord(const WCHAR* gameName, SolRegKind kind, const char* variantName, const void* data, DWORD size) {
+bool SolWriteRecord(const WCHAR* gameName, SolRegKind kind, const char* variantName, const void* data, DWORD size) {
   SolRegKey key;
   const CeString path = SolRegistryPath(gameName, kind, variantName);
-  if (key.Create(path.GetString(), nullptr)) key.Set(u"data", kSolRegDword, data, size);
+  return key.Create(path.GetString(), nullptr) && key.Set(u"data", kSolRegDword, data, size);
 }
 
-void SolOptions::Load(const WCHAR* gameName) {
+bool SolOptions::Load(const WCHAR* gameName) {
   const SolOptions defaults;
   *this = defaults;
   SolRegKey key;
   bool created = false;
   const CeString path = SolRegistryPath(gameName, SolRegKind::Prefs);
-  if (!key.Create(path.GetString(), &created)) return;
-  if (created) {
-    Save(gameName);
-    return;
-  }
+  if (!key.Create(path.GetString(), &created)) return false;
+  if (created) return Save(gameName);
   ForEachField(*this, [&](const Field& f) {
     DWORD size = f.size;
     // Only a value of exactly the field's size is taken; anything else would
@@ -99,13 +96,16 @@ void SolOptions::Load(const WCHAR* gameName) {
   if (!ValidTimeLimit(timeLimit)) timeLimit = defaults.timeLimit;
   if (cardBack > 3) cardBack = defaults.cardBack;
   if (playMode > 3) playMode = defaults.playMode;
+  return true;
 }
 
-void SolOptions::Save(const WCHAR* gameName) const {
+bool SolOptions::Save(const WCHAR* gameName) const {
   SolRegKey key;
   const CeString path = SolRegistryPath(gameName, SolRegKind::Prefs);
-  if (!key.Create(path.GetString(), nullptr)) return;
-  ForEachField(*this, [&](const Field& f) { key.Set(f.name, f.type, f.data, f.size); });
+  if (!key.Create(path.GetString(), nullptr)) return false;
+  bool held = true;
+  ForEachField(*this, [&](const Field& f) { held = key.Set(f.name, f.type, f.data, f.size) && held; });
+  return held;
 }
 
 uint16_t SolOptions::RuleSetId() {

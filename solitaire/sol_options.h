@@ -18,8 +18,9 @@ enum class SolRegKind { Prefs, GameState, Statistics, BestScores };
 CeString SolRegistryPath(const WCHAR* gameName, SolRegKind kind, const char* variantName = nullptr);
 
 // Writes `size` bytes as the value "data" (type REG_DWORD whatever its size,
-// as the statistics and best times are stored) of a variant's key.
-void SolWriteRecord(const WCHAR* gameName, SolRegKind kind, const char* variantName, const void* data, DWORD size);
+// as the statistics and best times are stored) of a variant's key; whether
+// it held.
+bool SolWriteRecord(const WCHAR* gameName, SolRegKind kind, const char* variantName, const void* data, DWORD size);
 
 struct SolOptions {
   static constexpr int kNameUnits = 16;
@@ -41,9 +42,10 @@ struct SolOptions {
 
   // Reads the options of program `gameName`; a new key gets every default
   // written. Values that do not fit or are out of range take their default.
-  void Load(const WCHAR* gameName);
-  // Writes every value.
-  void Save(const WCHAR* gameName) const;
+  // False when a write it had to make (the key, the defaults) failed.
+  bool Load(const WCHAR* gameName);
+  // Writes every value, each one even after one failed; whether all held.
+  bool Save(const WCHAR* gameName) const;
   // The SOLDB resource the options choose: by game type in the Klondike
   // build, by suit count in the Spider builds; repairs the choosing value.
   uint16_t RuleSetId();

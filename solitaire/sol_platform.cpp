@@ -7,21 +7,6 @@
 #include "wince/resource.h"
 #include "wince/system.h"
 
-namespace {
-
-uint32_t g_writeFailures = 0;
-void (*g_onWriteFailure)() = nullptr;
-
-// True when a registry write succeeded; a failure is counted and reported.
-bool Written(LONG status) {
-  if (status == ERROR_SUCCESS) return true;
-  ++g_writeFailures;
-  if (g_onWriteFailure) g_onWriteFailure();
-  return false;
-}
-
-}  // namespace
-
 uint32_t SolTickCount() { return GetTickCount(); }
 
 void SolSeedRandom(uint32_t seed) { std::srand(seed); }
@@ -37,10 +22,6 @@ const uint8_t* SolFindResource(uint16_t id, const WCHAR* type, size_t& size) {
   return data;
 }
 
-uint32_t SolWriteFailures() { return g_writeFailures; }
-
-void SolSetWriteFailureHandler(void (*handler)()) { g_onWriteFailure = handler; }
-
 bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy) {
   wince::RegistryDamage damage;
   if (!wince::takeRegistryDamage(&damage)) return false;
@@ -54,7 +35,7 @@ bool SolRegKey::Create(const WCHAR* path, bool* created) {
   WCHAR keyClass[] = u"appData";
   HKEY key = nullptr;
   DWORD disposition = 0;
-  if (!Written(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, keyClass, 0, 0, nullptr, &key, &disposition))) {
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, keyClass, 0, 0, nullptr, &key, &disposition) != ERROR_SUCCESS) {
     return false;
   }
   m_key = key;
@@ -80,7 +61,8 @@ bool SolRegKey::Query(const WCHAR* name, DWORD* type, void* data, DWORD* size) c
 }
 
 bool SolRegKey::Set(const WCHAR* name, DWORD type, const void* data, DWORD size) {
-  return m_key && Written(RegSetValueEx(static_cast<HKEY>(m_key), name, 0, type, static_cast<const BYTE*>(data), size));
+  return m_key &&
+         RegSetValueEx(static_cast<HKEY>(m_key), name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
 }
 
 bool SolRegKey::Delete(const WCHAR* path) { return RegDeleteKey(HKEY_CURRENT_USER, path) == ERROR_SUCCESS; }

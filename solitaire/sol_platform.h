@@ -25,11 +25,6 @@ const uint8_t* SolFindResource(uint16_t id, const WCHAR* type, size_t& size);
 
 enum SolRegType : DWORD { kSolRegNone = 0, kSolRegBinary = 3, kSolRegDword = 4 };
 
-// Registry writes that failed (a full or failing device leaves the old data
-// as it was): how many so far, and a handler that runs after each one.
-uint32_t SolWriteFailures();
-void SolSetWriteFailureHandler(void (*handler)());
-
 // What a damaged registry file lost when it was read: true once, with the
 // number of lines left out and the device path of the copy kept aside
 // (empty when none could be made).
@@ -43,8 +38,9 @@ class SolRegKey {
   SolRegKey(const SolRegKey&) = delete;
   SolRegKey& operator=(const SolRegKey&) = delete;
 
-  // Opens the key, creating it (class "appData") when missing. A failed
-  // creation or Set counts as a failed write (SolWriteFailures).
+  // Opens the key, creating it (class "appData") when missing. A creation
+  // or Set that fails (a full or failing device) leaves the old data as it
+  // was and gives false.
   bool Create(const WCHAR* path, bool* created);
   // Opens an existing key.
   bool Open(const WCHAR* path);

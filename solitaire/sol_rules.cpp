@@ -2,71 +2,19 @@
 
 #include <algorithm>
 #include <map>
-#include <span>
+#include <type_traits>
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
+#include "sol_field_walk.h"
 
 namespace {
 
-// The record's reader: little-endian fields, byte runs and NUL-terminated
-// texts, each checked against the bytes left.
-class Reader {
- public:
-  Reader(const uint8_t* bytes, size_t size) : m_r(bytes, size) {}
-
-  template <class T>
-  bool Field(T& v) {
-    return m_r.readLE(v);
-  }
-  bool Bytes(size_t n, std::vector<uint8_t>& out) {
-    const std::span<const uint8_t> bytes = m_r.viewBytes(n);
-    if (m_r.failed()) return false;
-    out.assign(bytes.begin(), bytes.end());
-    return true;
-  }
-  // A NUL-terminated string of at most `limit` characters before the NUL.
-  bool Text(std::string& out, size_t limit) {
-    const std::span<const uint8_t> rest = m_r.rest();
-    const auto nul = std::find(rest.begin(), rest.end(), uint8_t{0});
-    const auto len = static_cast<size_t>(nul - rest.begin());
-    if (nul == rest.end() || len > limit) return false;
-    out.assign(rest.begin(), nul);
-    return m_r.skip(len + 1);
-  }
-  size_t Remaining() const { return m_r.remaining(); }
-  size_t Pos() const { return m_r.position(); }
-
- private:
-  base::ByteReader m_r;
-};
-
-// The record's writer; Field takes a reference so that one field list serves
-// both directions.
-class Writer {
- public:
-  template <class T>
-  bool Field(T& v) {
-    return m_w.writeLE(v);
-  }
-  void Text(const std::string& s) {
-    m_w.writeBytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-    m_w.writeU8(0);
-  }
-  void Bytes(const std::vector<uint8_t>& b) { m_w.writeBytes(b); }
-  SolBytes Take() { return m_w.take(); }
-
- private:
-  base::ByteWriter m_w;
-};
-
 // One description of each record type drives reading and writing alike.
-template <class Io>
-bool Fields(Io& io, SolCardDef& r) {
+bool Fields(SolFieldWalk& io, SolCardDef& r) {
   return io.Field(r.kind) && io.Field(r.suit) && io.Field(r.rank);
 }
-template <class Io>
-bool Fields(Io& io, SolPileDef& r) {
+bool Fields(SolFieldWalk& io, SolPileDef& r) {
   return io.Field(r.kind) && io.Field(r.x) && io.Field(r.y) && io.Field(r.xMode) && io.Field(r.yMode) && io.Field(r.fan) &&
          io.Field(r.baseKind) && io.Field(r.faceUp) && io.Field(r.active) && io.Field(r.dealCount) &&
          io.Field(r.pickExpr) && io.Field(r.dropExpr) && io.Field(r.tapEvent) && io.Field(r.reserved) &&
@@ -74,64 +22,57 @@ bool Fields(Io& io, SolPileDef& r) {
          io.Field(r.orderKey) && io.Field(r.fanLimitMode) && io.Field(r.fanLimit) && io.Field(r.marker1) &&
          io.Field(r.marker2);
 }
-template <class Io>
-bool Fields(Io& io, SolAction& r) {
+bool Fields(SolFieldWalk& io, SolAction& r) {
   return io.Field(r.kind) && io.Field(r.rangeMode) && io.Field(r.pile) && io.Field(r.start) && io.Field(r.count) &&
          io.Field(r.target) && io.Field(r.targetMode) && io.Field(r.selector) && io.Field(r.targetPos) &&
          io.Field(r.value);
 }
-template <class Io>
-bool Fields(Io& io, SolMoveRule& r) {
-  return io.Field(r.from) && io.Field(r.to);
-}
-template <class Io>
-bool Fields(Io& io, SolDealSwap& r) {
+bool Fields(SolFieldWalk& io, SolMoveRule& r) { return SolMoveRuleFields(io, r); }
+bool Fields(SolFieldWalk& io, SolDealSwap& r) {
   return io.Field(r.pile) && io.Field(r.card) && io.Field(r.position);
 }
-template <class Io>
-bool Fields(Io& io, SolDealPlace& r) {
+bool Fields(SolFieldWalk& io, SolDealPlace& r) {
   return io.Field(r.pile) && io.Field(r.position);
 }
-template <class Io>
-bool Fields(Io& io, uint8_t& r) {
+bool Fields(SolFieldWalk& io, uint8_t& r) {
   return io.Field(r);
 }
-template <class Io>
-bool Fields(Io& io, SolEventAction& r) {
+bool Fields(SolFieldWalk& io, SolEventAction& r) {
   return io.Field(r.event) && io.Field(r.action);
 }
-template <class Io>
-bool Fields(Io& io, SolCondition& r) {
+bool Fields(SolFieldWalk& io, SolCondition& r) {
   return io.Field(r.expr) && io.Field(r.pileA) && io.Field(r.pileB);
 }
-template <class Io>
-bool Fields(Io& io, SolEventCondition& r) {
+bool Fields(SolFieldWalk& io, SolEventCondition& r) {
   return io.Field(r.event) && io.Field(r.condition);
 }
-template <class Io>
-bool Fields(Io& io, SolCounterDef& r) {
+bool Fields(SolFieldWalk& io, SolCounterDef& r) {
   return io.Field(r.initial) && io.Field(r.followUp);
 }
-template <class Io>
-bool Fields(Io& io, SolEventLimit& r) {
+bool Fields(SolFieldWalk& io, SolEventLimit& r) {
   return io.Field(r.event) && io.Field(r.counter);
 }
 
-template <class T>
-bool ReadTable(Reader& r, uint16_t count, std::vector<T>& out) {
-  // Every record takes at least one byte: a count past the bytes left fails
-  // before it sizes the table.
-  if (count > r.Remaining()) return false;
-  out.assign(count, T{});
-  for (T& item : out) {
-    if (!Fields(r, item)) return false;
-  }
-  return true;
+// A code of the expression table: its 16-bit length, then its bytes.
+bool Fields(SolFieldWalk& io, SolBytes& code) {
+  uint16_t n = static_cast<uint16_t>(code.size());
+  return io.Field(n) && io.Bytes(code, n);
 }
 
+// A table of `count` records. Reading, every record takes at least its
+// first field's bytes: a count past the bytes left fails before it sizes
+// the table.
 template <class T>
-void WriteTable(Writer& w, const std::vector<T>& table) {
-  for (T item : table) Fields(w, item);
+bool TableFields(SolFieldWalk& io, uint16_t count, std::vector<T>& table) {
+  if (io.Reading()) {
+    const size_t least = std::is_same_v<T, SolBytes> ? 2 : 1;
+    if (least * count > io.Remaining()) return false;
+    table.assign(count, T{});
+  }
+  for (T& item : table) {
+    if (!Fields(io, item)) return false;
+  }
+  return true;
 }
 
 // The tables in record order, with the header word that counts each one.
@@ -144,12 +85,19 @@ bool ForEachTable(SolRuleData& d, Visit&& visit) {
          visit(d.limits, 20);
 }
 
-bool ReadExpressions(Reader& r, uint16_t count, std::vector<SolBytes>& out) {
-  if (2u * count > r.Remaining()) return false;  // each starts with its 16-bit length
-  out.assign(count, SolBytes{});
-  for (SolBytes& code : out) {
-    uint16_t n = 0;
-    if (!r.Field(n) || !r.Bytes(n, code)) return false;
+// The whole record in its order, the header's counts sizing the tables;
+// false with the part that ran past the end.
+bool RecordFields(SolFieldWalk& io, SolRuleData& d, std::string& error) {
+  const auto fail = [&](const char* part) {
+    error = part;
+    return false;
+  };
+  if (!io.Fields(d.header)) return fail("record shorter than its header");
+  if (!io.Text(d.name, kSolNameMax)) return fail("name not terminated within 32 bytes");
+  if (!io.Bytes(d.params, d.header[kSolParamCount])) return fail("parameter bytes past the end");
+  if (!io.Text(d.rulesText, io.Remaining())) return fail("rules text not terminated");
+  if (!ForEachTable(d, [&](auto& table, int word) { return TableFields(io, d.header[word], table); })) {
+    return fail("tables run past the end of the record");
   }
   return true;
 }
@@ -431,6 +379,8 @@ int SolExpressionDepthBound(const uint8_t* code, size_t size, int maxCards) {
   return DepthWalk(code, size, maxCards).Run();
 }
 
+bool SolMoveRuleFields(SolFieldWalk& io, SolMoveRule& rule) { return io.Field(rule.from) && io.Field(rule.to); }
+
 bool SolValidateRuleData(const SolRuleData& data, std::string& error) {
   return Validator(data, error).Run();
 }
@@ -441,38 +391,10 @@ bool SolReadRuleData(const uint8_t* bytes, size_t size, SolRuleData& out, std::s
     error = "no rule-set data";
     return false;
   }
-  Reader r(bytes, size);
-  for (uint16_t& w : out.header) {
-    if (!r.Field(w)) {
-      error = "record shorter than its header";
-      return false;
-    }
-  }
-  if (!r.Text(out.name, kSolNameMax)) {
-    error = "name not terminated within 32 bytes";
-    return false;
-  }
-  if (!r.Bytes(out.header[kSolParamCount], out.params)) {
-    error = "parameter bytes past the end";
-    return false;
-  }
-  if (!r.Text(out.rulesText, r.Remaining())) {
-    error = "rules text not terminated";
-    return false;
-  }
-  const bool tables = ForEachTable(out, [&](auto& table, int word) {
-    using T = typename std::decay_t<decltype(table)>::value_type;
-    if constexpr (std::is_same_v<T, SolBytes>) {
-      return ReadExpressions(r, out.header[word], table);
-    } else {
-      return ReadTable(r, out.header[word], table);
-    }
-  });
-  if (!tables) {
-    error = "tables run past the end of the record";
-    return false;
-  }
-  if (consumed) *consumed = r.Pos();
+  base::ByteReader r(bytes, size);
+  SolFieldWalk io(r);
+  if (!RecordFields(io, out, error)) return false;
+  if (consumed) *consumed = r.position();
   return SolValidateRuleData(out, error);
 }
 
@@ -483,23 +405,9 @@ SolBytes SolWriteRuleData(const SolRuleData& data) {
     d.header[word] = static_cast<uint16_t>(table.size());
     return true;
   });
-  Writer w;
-  for (uint16_t word : d.header) w.Field(word);
-  w.Text(d.name);
-  w.Bytes(d.params);
-  w.Text(d.rulesText);
-  ForEachTable(d, [&](auto& table, int) {
-    using T = typename std::decay_t<decltype(table)>::value_type;
-    if constexpr (std::is_same_v<T, SolBytes>) {
-      for (const SolBytes& code : table) {
-        uint16_t n = static_cast<uint16_t>(code.size());
-        w.Field(n);
-        w.Bytes(code);
-      }
-    } else {
-      WriteTable(w, table);
-    }
-    return true;
-  });
-  return w.Take();
+  base::ByteWriter w;
+  SolFieldWalk io(w);
+  std::string unused;
+  RecordFields(io, d, unused);
+  return w.take();
 }

@@ -228,3 +228,8 @@ int SolExpressionDepthBound(const uint8_t* code, size_t size, int maxCards);
 
 // Writes the record; the counts in the header are taken from the tables.
 SolBytes SolWriteRuleData(const SolRuleData& data);
+
+// The stored fields of a move-table entry, in the record and in the saved
+// game alike.
+class SolFieldWalk;
+bool SolMoveRuleFields(SolFieldWalk& io, SolMoveRule& rule);

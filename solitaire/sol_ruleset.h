@@ -151,7 +151,8 @@ class SolRuleSet {
   // are dropped, and the history is kept on the rule set's own tables.
   bool DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumber, uint32_t* elapsed = nullptr);
   // The registry side: the variant's "gameState" key of program `gameName`.
-  void SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed = 0) const;
+  // Whether the save held (true with no game, which leaves nothing to save).
+  bool SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed = 0) const;
   // Restores the saved game; false (with no live game, so the caller deals)
   // when there is none or it does not fit. A game that fails the checks, or
   // whose last restore never reached ConfirmRestored (the program died while
@@ -161,8 +162,9 @@ class SolRuleSet {
   // out of time or given up) and was counted is never resumed.
   void ForgetGame(const WCHAR* gameName) const;
   // The restored game is on the screen: a later crash no longer counts
-  // against the saved game, which stays for the next start.
-  void ConfirmRestored(const WCHAR* gameName) const;
+  // against the saved game, which stays for the next start. False when that
+  // write, or the guard's own when LoadGame set it, failed.
+  bool ConfirmRestored(const WCHAR* gameName) const;
 
  private:
   struct ScoreRule {
@@ -220,6 +222,8 @@ class SolRuleSet {
   std::vector<SolCounter> m_counters;
   int32_t m_score = 0;
   uint8_t m_finished = 0;
+  // The crash guard that the last LoadGame set reached the registry.
+  bool m_guardHeld = true;
   SolMoveHistory::AppendObserver m_observer = nullptr;
   void* m_observerContext = nullptr;
 

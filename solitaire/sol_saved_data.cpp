@@ -32,13 +32,19 @@ void SolMainWnd::TellSavedData() {
     }
     tell(text);
   }
-  if (SolWriteFailures() == m_failuresTold) return;
-  m_failuresTold = SolWriteFailures();
+  if (!m_unsavedToTell) return;
+  m_unsavedToTell = false;
   tell(LoadText(kNotSavedText));
 }
 
+void SolMainWnd::Saved(bool held) {
+  if (held || m_unsavedToTell) return;
+  m_unsavedToTell = true;
+  ::PostMessage(m_hWnd, kSolMsgTellSavedData, 0, 0);
+}
+
 bool SolMainWnd::QuitUnsaved() {
-  m_failuresTold = SolWriteFailures();
+  m_unsavedToTell = false;
   return Paused([&] {
            return ::MessageBox(m_hWnd, LoadText(kQuitUnsavedText).GetString(), LoadText(kAppTitle).GetString(),
                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);

@@ -1,12 +1,15 @@
 // The saved game: the live game as one blob, and its checked reader.
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "base/byte_order.h"
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
+#include "sol_field_walk.h"
 #include "sol_options.h"
 #include "sol_platform.h"
+#include "sol_rules.h"
 #include "sol_ruleset.h"
 
 namespace {
@@ -16,50 +19,40 @@ constexpr size_t kFixedBytes = 17;
 // Larger than any real game (104 cards, 19 piles and a long history).
 constexpr DWORD kBlobMax = 16u << 20;
 
-// The two directions of the field lists below: Get(field) reads the field
-// from the blob, or writes it there. Fields are little-endian, of their
-// type's width.
-class ReadIo {
- public:
-  explicit ReadIo(base::ByteReader& r) : m_r(r) {}
-  template <class T>
-  bool Get(T& field) {
-    return m_r.readLE(field);
-  }
-
- private:
-  base::ByteReader& m_r;
-};
-
-class WriteIo {
- public:
-  explicit WriteIo(base::ByteWriter& w) : m_w(w) {}
-  template <class T>
-  bool Get(T& field) {
-    return m_w.writeLE(field);
-  }
-
- private:
-  base::ByteWriter& m_w;
-};
-
 // Field lists shared by the writer and the reader.
-template <class Io>
-bool CardFields(Io& io, SolCardState& s) {
-  return io.Get(s.faceUp) && io.Get(s.pick) && io.Get(s.accept) && io.Get(s.reserved) && io.Get(s.pile) &&
-         io.Get(s.position);
+bool Fields(SolFieldWalk& io, SolCardState& s) {
+  return io.Field(s.faceUp) && io.Field(s.pick) && io.Field(s.accept) && io.Field(s.reserved) && io.Field(s.pile) &&
+         io.Field(s.position);
 }
-template <class Io>
-bool PileFields(Io& io, SolPileState& s) {
-  return io.Get(s.x) && io.Get(s.y) && io.Get(s.fan) && io.Get(s.active) && io.Get(s.reserved) && io.Get(s.count) &&
-         io.Get(s.dropExpr) && io.Get(s.pickExpr) && io.Get(s.fixedAccept) && io.Get(s.enabled) &&
-         io.Get(s.reserved2[0]) && io.Get(s.reserved2[1]) && io.Get(s.reserved2[2]) && io.Get(s.marker1) &&
-         io.Get(s.marker2);
+bool Fields(SolFieldWalk& io, SolPileState& s) {
+  return io.Field(s.x) && io.Field(s.y) && io.Field(s.fan) && io.Field(s.active) && io.Field(s.reserved) && io.Field(s.count) &&
+         io.Field(s.dropExpr) && io.Field(s.pickExpr) && io.Field(s.fixedAccept) && io.Field(s.enabled) &&
+         io.Fields(s.reserved2) && io.Field(s.marker1) &&
+         io.Field(s.marker2);
 }
-template <class Io>
-bool RecordFields(Io& io, SolMoveRecord& r) {
-  return io.Get(r.kind) && io.Get(r.stepStart) && io.Get(r.reserved) && io.Get(r.number) && io.Get(r.value) &&
-         io.Get(r.toPile) && io.Get(r.toPos) && io.Get(r.reserved2[0]) && io.Get(r.reserved2[1]);
+bool Fields(SolFieldWalk& io, SolMoveRule& r) { return SolMoveRuleFields(io, r); }
+bool Fields(SolFieldWalk& io, SolCounter& c) { return io.Field(c.value) && io.Field(c.followUp); }
+bool Fields(SolFieldWalk& io, SolMoveRecord& r) {
+  return io.Field(r.kind) && io.Field(r.stepStart) && io.Field(r.reserved) && io.Field(r.number) && io.Field(r.value) &&
+         io.Field(r.toPile) && io.Field(r.toPos) && io.Fields(r.reserved2);
+}
+
+// A table, each entry written from a copy (the walk takes its fields by
+// reference), or read in place.
+template <class T>
+void WriteAll(SolFieldWalk& io, std::span<const T> table) {
+  for (T entry : table) Fields(io, entry);
+}
+template <class T>
+void WriteAll(SolFieldWalk& io, const std::vector<T>& table) {
+  WriteAll(io, std::span<const T>(table));
+}
+template <class T>
+bool ReadAll(SolFieldWalk& io, std::vector<T>& table) {
+  for (T& entry : table) {
+    if (!Fields(io, entry)) return false;
+  }
+  return true;
 }
 
 // A stored counter as play leaves it: the follow-up of its rule, and a value
@@ -135,27 +128,18 @@ bool DropTapRecords(std::vector<SolMoveRecord>& history, size_t counters, size_t
 std::vector<uint8_t> SolRuleSet::EncodeGame(uint32_t gameNumber, uint32_t elapsed) const {
   if (!HasGame()) return {};
   base::ByteWriter w;
-  WriteIo io(w);
+  SolFieldWalk io(w);
   w.writeLE16(static_cast<uint16_t>(Variant()));
   w.writeLE32(gameNumber);
-  for (SolCardState s : m_cards) CardFields(io, s);
-  for (SolPileState s : m_piles) PileFields(io, s);
+  WriteAll(io, m_cards);
+  WriteAll(io, m_piles);
   w.writeLE16(static_cast<uint16_t>(m_moveTable.size()));
-  for (const SolMoveRule& r : m_moveTable) {
-    w.writeLE16(r.from);
-    w.writeLE16(r.to);
-  }
-  for (const SolCounter& c : m_counters) {
-    w.writeLE16(static_cast<uint16_t>(c.value));
-    w.writeLE16(c.followUp);
-  }
+  WriteAll(io, m_moveTable);
+  WriteAll(io, m_counters);
   w.writeLE32(elapsed);
   w.writeU8(m_finished);
   w.writeLE32(static_cast<uint32_t>(m_history->Count()));
-  for (size_t i = 0; i < m_history->Count(); ++i) {
-    SolMoveRecord r = m_history->Records()[i];
-    RecordFields(io, r);
-  }
+  WriteAll(io, std::span(m_history->Records(), m_history->Count()));
   return w.take();
 }
 
@@ -164,7 +148,7 @@ bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumb
   if (!Loaded() || !blob) return false;
   const size_t c = CardCount(), p = PileCount(), n = m_rules.counters.size();
   base::ByteReader r(blob, size);
-  ReadIo io(r);
+  SolFieldWalk io(r);
   const uint16_t variant = r.readLE16();
   const uint32_t number = r.readLE32();
   if (r.failed() || static_cast<int16_t>(variant) != Variant()) return false;
@@ -173,27 +157,16 @@ bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumb
     ResetGame();
     return false;
   };
-  for (SolCardState& s : m_cards) {
-    if (!CardFields(io, s)) return fail();
-  }
-  for (SolPileState& s : m_piles) {
-    if (!PileFields(io, s)) return fail();
-  }
+  if (!ReadAll(io, m_cards) || !ReadAll(io, m_piles)) return fail();
   const uint16_t t = r.readLE16();
   if (r.failed()) return fail();
   // The whole size must be exactly what the counts imply.
   const size_t stored = StoredCounters(r, t, m_rules.counters);
   if (stored == SIZE_MAX) return fail();
   m_moveTable.resize(t);
-  for (SolMoveRule& m : m_moveTable) {
-    m.from = r.readLE16();
-    m.to = r.readLE16();
-  }
   m_counters.resize(n);
-  for (SolCounter& k : m_counters) {
-    k.value = static_cast<int16_t>(r.readLE16());
-    k.followUp = r.readLE16();
-  }
+  ReadAll(io, m_moveTable);
+  ReadAll(io, m_counters);
   r.skip(4 * (stored - n));  // the double tap's counters
   const uint32_t seconds = r.readLE32();
   m_finished = r.readU8();
@@ -203,7 +176,7 @@ bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumb
     return fail();
   }
   std::vector<SolMoveRecord> history(records);
-  for (SolMoveRecord& rec : history) RecordFields(io, rec);
+  ReadAll(io, history);
 
   // Card states must form a permutation of the places of the piles.
   std::vector<int> seen(p, 0);
@@ -292,20 +265,20 @@ bool SolRuleSet::PlaceTapPlays(std::vector<SolMoveRecord>& history) {
   return placed;
 }
 
-void SolRuleSet::SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed) const {
-  if (!HasGame()) return;
+bool SolRuleSet::SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed) const {
+  if (!HasGame()) return true;
   const CeString path = SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str());
   SolRegKey key;
-  if (!key.Create(path.GetString(), nullptr)) return;
+  if (!key.Create(path.GetString(), nullptr)) return false;
   const std::vector<uint8_t> blob = EncodeGame(gameNumber, elapsed);
   const DWORD size = static_cast<DWORD>(blob.size());
   const uint8_t failed = 0;
   // Each value is a write of its own: the blob goes first, so a kill before
   // "size" follows leaves the new blob (it carries its own counts), never a
   // size that throws the game away. A value as it is already is not written.
-  key.Set(u"data", kSolRegBinary, blob.data(), size);
-  key.Set(u"size", kSolRegDword, &size, sizeof size);
-  key.Set(u"failed", kSolRegBinary, &failed, 1);
+  const bool data = key.Set(u"data", kSolRegBinary, blob.data(), size);
+  const bool sized = key.Set(u"size", kSolRegDword, &size, sizeof size);
+  return key.Set(u"failed", kSolRegBinary, &failed, 1) && data && sized;
 }
 
 void SolRuleSet::ForgetGame(const WCHAR* gameName) const {
@@ -335,7 +308,7 @@ bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* ref
   // The guard is on disk before the blob is parsed: a crash while the game
   // is read and shown makes the next start throw it away.
   failed = 1;
-  key.Set(u"failed", kSolRegBinary, &failed, 1);
+  m_guardHeld = key.Set(u"failed", kSolRegBinary, &failed, 1);
   // The blob's own length counts, not "size": that is written after the
   // blob, so a kill between the two leaves an older size (or none) beside a
   // whole blob, whose counts are checked against its length when it is read.
@@ -348,9 +321,9 @@ bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* ref
   return true;
 }
 
-void SolRuleSet::ConfirmRestored(const WCHAR* gameName) const {
+bool SolRuleSet::ConfirmRestored(const WCHAR* gameName) const {
   SolRegKey key;
-  if (!key.Open(SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str()).GetString())) return;
+  if (!key.Open(SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str()).GetString())) return m_guardHeld;
   const uint8_t failed = 0;
-  key.Set(u"failed", kSolRegBinary, &failed, 1);
+  return key.Set(u"failed", kSolRegBinary, &failed, 1) && m_guardHeld;
 }

@@ -3,27 +3,31 @@
 #include <algorithm>
 #include <limits>
 
+#include "sol_field_walk.h"
 #include "sol_options.h"
 #include "sol_platform.h"
+
+namespace {
+
+bool Fields(SolFieldWalk& io, SolStatistics& s) { return io.Field(s.played) && io.Field(s.won) && io.Field(s.seconds); }
+
+}  // namespace
 
 bool SolStatistics::Decode(const uint8_t* bytes, size_t size) {
   *this = SolStatistics{};
   if (size != kRecordSize) return false;
-  played = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-  won = static_cast<uint16_t>(bytes[2] | bytes[3] << 8);
-  seconds = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
-            static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+  base::ByteReader r(bytes, size);
+  SolFieldWalk io(r);
+  Fields(io, *this);
   won = std::min(won, played);
   return true;
 }
 
 void SolStatistics::Encode(uint8_t out[kRecordSize]) const {
-  const uint32_t words[3] = {played, won, seconds};
-  out[0] = static_cast<uint8_t>(words[0]);
-  out[1] = static_cast<uint8_t>(words[0] >> 8);
-  out[2] = static_cast<uint8_t>(words[1]);
-  out[3] = static_cast<uint8_t>(words[1] >> 8);
-  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(words[2] >> (8 * i));
+  SolStatistics copy = *this;
+  base::ByteWriter w(out, kRecordSize);
+  SolFieldWalk io(w);
+  Fields(io, copy);
 }
 
 void SolStatistics::Add(bool gameWon, uint32_t gameSeconds) {
@@ -46,27 +50,29 @@ CeString SolStatistics::FormatTime(uint32_t s) {
   return text;
 }
 
-SolStatistics SolStatistics::Load(const WCHAR* gameName, const char* variant) {
+SolStatistics SolStatistics::Load(const WCHAR* gameName, const char* variant, bool* held) {
   SolStatistics stats;
   SolRegKey key;
   const CeString path = SolRegistryPath(gameName, SolRegKind::Statistics, variant);
-  if (!key.Create(path.GetString(), nullptr)) return stats;
+  const bool opened = key.Create(path.GetString(), nullptr);
+  if (held) *held = opened;
+  if (!opened) return stats;
   uint8_t bytes[kRecordSize + 1] = {};
   DWORD size = sizeof bytes;
   if (key.Query(u"data", nullptr, bytes, &size)) stats.Decode(bytes, size);
   return stats;
 }
 
-void SolStatistics::Save(const WCHAR* gameName, const char* variant) const {
+bool SolStatistics::Save(const WCHAR* gameName, const char* variant) const {
   uint8_t bytes[kRecordSize];
   Encode(bytes);
-  SolWriteRecord(gameName, SolRegKind::Statistics, variant, bytes, kRecordSize);
+  return SolWriteRecord(gameName, SolRegKind::Statistics, variant, bytes, kRecordSize);
 }
 
-void SolStatistics::AddGame(const WCHAR* gameName, const char* variant, bool gameWon, uint32_t gameSeconds) {
+bool SolStatistics::AddGame(const WCHAR* gameName, const char* variant, bool gameWon, uint32_t gameSeconds) {
   SolStatistics stats = Load(gameName, variant);
   stats.Add(gameWon, gameSeconds);
-  stats.Save(gameName, variant);
+  return stats.Save(gameName, variant);
 }
 
-void SolStatistics::Clear(const WCHAR* gameName, const char* variant) { SolStatistics{}.Save(gameName, variant); }
+bool SolStatistics::Clear(const WCHAR* gameName, const char* variant) { return SolStatistics{}.Save(gameName, variant); }

@@ -30,9 +30,11 @@ struct SolStatistics {
   // m:ss with the minutes in full.
   static CeString FormatTime(uint32_t seconds);
 
-  // The registry side: the variant's record of program `gameName`.
-  static SolStatistics Load(const WCHAR* gameName, const char* variant);
-  void Save(const WCHAR* gameName, const char* variant) const;
-  static void AddGame(const WCHAR* gameName, const char* variant, bool gameWon, uint32_t gameSeconds);
-  static void Clear(const WCHAR* gameName, const char* variant);
+  // The registry side: the variant's record of program `gameName`. Each
+  // write says whether it held; Load makes the key when it is missing, and
+  // sets `held` (when given) to whether that held.
+  static SolStatistics Load(const WCHAR* gameName, const char* variant, bool* held = nullptr);
+  bool Save(const WCHAR* gameName, const char* variant) const;
+  static bool AddGame(const WCHAR* gameName, const char* variant, bool gameWon, uint32_t gameSeconds);
+  static bool Clear(const WCHAR* gameName, const char* variant);
 };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "carrowin_app_fixture.h"
+#include "sol_best_times.h"
 #include "sol_statistics.h"
 #include "wince/host/file.h"
 #include "wince/host/shell.h"
@@ -161,6 +162,73 @@ TEST_F(SavedDataTest, ASaveThatFailsDuringPlayIsToldAndPlayGoesOn) {
   Command(kSolCmdNewGame);
   EXPECT_EQ(told.size(), 2u);
   EXPECT_EQ(SolStatistics::Load(Main().GameName(), Rules().Name().c_str()).played, 1);
+}
+
+// Whatever act of the player's saves, a save the registry refuses is told
+// once, and play goes on with what the player sees as it was.
+TEST_F(SavedDataTest, ASaveRefusedBehindAnyActIsToldOnce) {
+  const auto clearInDialogs = [] {
+    wince::setModalHook([](HWND window, wince::ModalKind kind) {
+      if (kind == wince::ModalKind::MessageBox) {
+        wince::endModalLoop(window, IDYES);
+      } else if (kind == wince::ModalKind::Dialog) {
+        ::PostMessage(window, WM_COMMAND, kSolCmdClear, 0);
+        ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+      }
+    });
+  };
+  const struct Case {
+    const char* act;
+    std::function<void()> before;  // run while writes still hold
+    std::function<void()> run;
+    bool plays;  // the act is a move; else the cards stay as they were
+  } cases[] = {
+      {"a move", [] {}, [&] { Tap(CardPoint(0, kSolNone)); }, true},
+      {"the statistics cleared", [&] { Command(kSolCmdNewGame); }, [&] { Command(kSolCmdStatistics); }, false},
+      {"the best times cleared",
+       [&] {
+         SolBestTimes best;
+         best.Insert(u"Ann", 75);
+         best.Save(Main().GameName(), Rules().Name().c_str());
+       },
+       [&] { Command(kSolCmdBestTimes); }, false},
+      {"a start that shows the game saved before", [] {},
+       [&] {
+         wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
+         Stop();  // the game saved as the player leaves it
+         wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, ENOSPC);
+         Start();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    PlaySome(4);
+    c.before();
+    clearInDialogs();
+    const std::vector<SolCardState> cards = Rules().Cards();
+    const size_t records = Rules().History()->Count();
+    const size_t logged = wince::messageBoxLog().size();
+    wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, ENOSPC);
+    c.run();
+    wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
+    const auto told = [&] {
+      return std::count_if(wince::messageBoxLog().begin() + static_cast<long>(logged), wince::messageBoxLog().end(),
+                           [&](const wince::MessageBoxRecord& box) { return Mentions(box.text, u"could not be saved"); });
+    };
+    EXPECT_EQ(told(), 1);
+    ASSERT_TRUE(Rules().HasGame());
+    if (c.plays) {
+      EXPECT_GT(Rules().History()->Count(), records);
+    } else {
+      EXPECT_EQ(Rules().History()->Count(), records);
+      for (size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(Rules().Cards()[i].pile, cards[i].pile) << "card " << i;
+    }
+    // Saves that hold again are not told.
+    clearInDialogs();
+    Tap(CardPoint(0, kSolNone));
+    EXPECT_EQ(told(), 1);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // the older ones, names cut to 15 units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "sol_best_times.h"
 #include "sol_options.h"
@@ -36,6 +39,29 @@ TEST(SolBestTimes, NamesAreCutAndTimeZeroIsNoEmptyEntry) {
   t.Insert(u"a name of twenty units", 0);
   EXPECT_EQ(Name(t, 0), u"a name of twent");
   EXPECT_EQ(t.At(0).seconds, 1u);
+}
+
+// Each entry: its 16 name units, then its seconds, little-endian; the
+// entries fastest first.
+TEST(SolBestTimes, EachEntryIsItsNameThenItsSeconds) {
+  SolBestTimes t;
+  t.Insert(u"Ann", 0x01020304);
+  t.Insert(u"Bo", 75);
+  uint8_t bytes[SolBestTimes::kRecordSize];
+  t.Encode(bytes);
+  std::vector<uint8_t> expected(SolBestTimes::kRecordSize, 0);
+  const uint8_t first[] = {'B', 0, 'o', 0};
+  const uint8_t second[] = {'A', 0, 'n', 0, 'n', 0};
+  std::copy(std::begin(first), std::end(first), expected.begin());
+  expected[32] = 75;
+  std::copy(std::begin(second), std::end(second), expected.begin() + 36);
+  const uint8_t seconds[] = {4, 3, 2, 1};
+  std::copy(std::begin(seconds), std::end(seconds), expected.begin() + 36 + 32);
+  EXPECT_EQ(std::vector<uint8_t>(std::begin(bytes), std::end(bytes)), expected);
+  SolBestTimes back;
+  ASSERT_TRUE(back.Decode(bytes, sizeof bytes));
+  EXPECT_EQ(Name(back, 0), u"Bo");
+  EXPECT_EQ(back.At(1).seconds, 0x01020304u);
 }
 
 TEST(SolBestTimes, StoredAs360BytesWithEveryNameTerminated) {

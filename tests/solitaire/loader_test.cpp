@@ -44,6 +44,8 @@ TEST_P(ShippedSets, HeaderCountsAndExactLength) {
   ASSERT_TRUE(SolReadRuleData(bytes.data(), bytes.size(), d, error, &consumed)) << error;
   EXPECT_EQ(consumed, bytes.size());
   EXPECT_EQ(d.name, s.name);
+  // Written back, the record is the same byte for byte.
+  EXPECT_EQ(SolWriteRuleData(d), bytes);
   // The header as written, word by word, and the tables it counts.
   ASSERT_GE(bytes.size(), 2u * kSolHeaderWords);
   for (int i = 0; i < kSolHeaderWords; ++i) {
