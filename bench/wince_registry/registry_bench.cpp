@@ -4,12 +4,21 @@
 // GLib's key file: base64 text, saved in one step over the old file, loaded
 // and decoded. Both sides report their bytes, so the time per byte shows
 // whether the cost grows with the value's size and no faster.
+//
+// Both sides run with the C library's allocator keeping the memory it frees:
+// by default it hands freed memory back to the kernel or keeps it depending
+// on the sizes it has seen before in the process, and taking the memory
+// again costs page faults, so either side could pay for them or not for
+// reasons that have nothing to do with its own work.
 #include <benchmark/benchmark.h>
-
 #include <glib.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +29,14 @@
 #include "wince/system.h"
 
 namespace {
+
+[[maybe_unused]] const bool kAllocatorKeepsMemory = [] {
+  if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 || mallopt(M_TRIM_THRESHOLD, 256 << 20) != 1) {
+    std::fputs("the allocator cannot be set to keep the memory it frees\n", stderr);
+    std::exit(1);
+  }
+  return true;
+}();
 
 constexpr const char16_t* kKey = u"SOFTWARE\\Bench\\prefs";
 constexpr const char16_t* kName = u"savedGame";
@@ -37,10 +54,12 @@ std::vector<BYTE> payload(size_t size) {
   return bytes;
 }
 
-// A fresh folder under the temporary folder, removed with the object.
+// A fresh folder of this process under the temporary folder, removed with
+// the object.
 class Scratch {
  public:
-  explicit Scratch(const char* name) : path_(std::filesystem::temp_directory_path() / name) {
+  explicit Scratch(const char* name)
+      : path_(std::filesystem::temp_directory_path() / (name + std::string("-") + std::to_string(getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
