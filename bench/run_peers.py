@@ -222,6 +222,18 @@ def window(args, build):
             report(name, ours[name], {"earlier": theirs[name]})
 
 
+def registry(args, build):
+    """One binary value written to the registry and read back, 64 KiB to 4 MiB: the time a byte stays
+    the same when the cost grows linearly with the value."""
+    section("registry, one binary value written and read back: CPU ns a byte")
+    binary = build / "bench/wince_registry/bench_wince_registry"
+    for size in (64 << 10, 256 << 10, 1 << 20, 4 << 20):
+        google_rows(args, binary,
+                    [(f"write {size >> 10} KiB", f"BM_RegistryWrite/{size}", {"key file": f"BM_KeyFileWritePeer/{size}"}),
+                     (f"read {size >> 10} KiB", f"BM_RegistryRead/{size}", {"key file": f"BM_KeyFileReadPeer/{size}"})],
+                    5, size)
+
+
 # Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
 # Select deals a Klondike game (leaving the title stops its song; the play screen has none), Back closes
 # the first deal's tour, and the program sits on the dealt table, its state written to quiet.txt, until
@@ -313,7 +325,8 @@ def main():
     parser.add_argument("--cpu", type=int, default=1, help="the processor every run is pinned to")
     parser.add_argument("--earlier", help="the window section's other side: a Release build of earlier code "
                                           "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
-    parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "idle"])
+    parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "registry",
+                                                        "idle"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"start {time.strftime('%F %T', time.gmtime())} UTC, load {load()}, pinned to cpu {args.cpu}, "
@@ -326,7 +339,8 @@ def main():
             elif name == "idle":
                 idle(args, build, work)
             else:
-                {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window}[name](args, build)
+                {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window,
+                 "registry": registry}[name](args, build)
     print(f"end {time.strftime('%F %T', time.gmtime())} UTC, load {load()}", flush=True)
 
 

@@ -249,23 +249,47 @@ void SolGameField::StopBlink() {
 }
 
 void SolGameField::MarkForPicking() {
+  m_keyMarks = KeyMarks::Picking;
+  ApplyKeyMarks();
+}
+
+bool SolGameField::MarkForDrop(uint16_t card) {
+  m_keyMarks = KeyMarks::Drop;
+  m_dropCard = card;
+  return ApplyKeyMarks();
+}
+
+void SolGameField::ClearMarks() {
+  m_keyMarks = KeyMarks::None;
+  ApplyKeyMarks();
+}
+
+bool SolGameField::ApplyKeyMarks() {
+  if (m_keyMarks == KeyMarks::None) {
+    m_targets.SetAllMarks(false);
+    return false;
+  }
+  bool any = false;
   for (size_t i = 0; i < m_targets.Count(); ++i) {
     const SolTarget& t = m_targets.At(i);
     const int card = CardAt(t.pile, t.card);
     const bool top = t.card == kSolNone || static_cast<size_t>(t.card) + 1 == m_metrics.piles[t.pile].cards.size();
-    m_targets.SetMark(i, (card >= 0 && CanPickCard(static_cast<uint16_t>(card))) || (top && CanTapPile(t.pile)));
-  }
-}
-
-bool SolGameField::MarkForDrop(uint16_t card) {
-  bool any = false;
-  for (size_t i = 0; i < m_targets.Count(); ++i) {
-    const SolTarget& t = m_targets.At(i);
-    const bool top = t.card == kSolNone || static_cast<size_t>(t.card) + 1 == m_metrics.piles[t.pile].cards.size();
-    const bool ok = top && CanMoveCardTo(card, t.pile);
-    // The picked card stays a stop: a second Enter on it plays it.
-    m_targets.SetMark(i, ok || CardAt(t.pile, t.card) == card);
-    any = any || ok;
+    bool mark = false;
+    if (m_keyMarks == KeyMarks::Picking) {
+      mark = (card >= 0 && CanPickCard(static_cast<uint16_t>(card))) || (top && CanTapPile(t.pile));
+      any = any || mark;
+    } else {
+      const bool ok = top && CanMoveCardTo(m_dropCard, t.pile);
+      // The picked card stays a stop: a second Enter on it plays it.
+      mark = ok || card == m_dropCard;
+      any = any || ok;
+    }
+    m_targets.SetMark(i, mark);
   }
   return any;
+}
+
+void SolGameField::KeepKeyMarks() {
+  ApplyKeyMarks();
+  if (m_keyMarks != KeyMarks::None) m_targets.KeepCursor();
 }

@@ -74,13 +74,13 @@ void SolGameField::Paint(bool showClock) {
     HBRUSH brush = CreateSolidBrush(m_options ? m_options->bgColor : 0x8000);
     FillRect(m_backDc, &all, brush);
     DeleteObject(brush);
+    const bool keys = m_playMode == kSolKeyboardCW || m_playMode == kSolKeyboardPW;
     if (!m_pileOrder.empty()) {
       m_targets.Clear();
       for (uint16_t pile : m_pileOrder) DrawPile(pile);
+      if (keys && !m_targets.Frozen()) KeepKeyMarks();
     }
-    if ((m_playMode == kSolKeyboardCW || m_playMode == kSolKeyboardPW) && m_targets.HasCursor()) {
-      m_targets.DrawCursor(m_backDc);
-    }
+    if (keys && m_targets.HasCursor()) m_targets.DrawCursor(m_backDc);
     m_dirty = false;
   }
   if (showClock && m_options && m_options->showTimer) {

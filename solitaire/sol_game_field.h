@@ -101,10 +101,15 @@ class SolGameField : public CeWnd {
   int CardAt(int pile, int position) const;
 
   // --- keyboard targets ----------------------------------------------------
+  // The marks hold until the next of these calls: every full paint, which
+  // registers the entries anew, marks them again the same way and keeps the
+  // cursor on a marked entry (the nearest one when its own is no longer).
   // Marks the entries whose card can be picked or whose pile can be tapped.
   void MarkForPicking();
   // Marks the tops and bases that the card can move to; false when none.
   bool MarkForDrop(uint16_t card);
+  // Marks nothing: no cursor is shown.
+  void ClearMarks();
 
   // --- view commands -------------------------------------------------------
   void ApplyViewCommands(SolViewCommandList& commands);
@@ -183,7 +188,15 @@ class SolGameField : public CeWnd {
   POINT m_dragPos{};
 
   // Play.
+  enum class KeyMarks { None, Picking, Drop };
+  // Marks the entries as m_keyMarks says; false when nothing can be used.
+  bool ApplyKeyMarks();
+  // After the entries were registered anew: the marks again, and the cursor
+  // on a marked entry.
+  void KeepKeyMarks();
   uint8_t m_playMode = kSolDragDrop;
+  KeyMarks m_keyMarks = KeyMarks::None;
+  uint16_t m_dropCard = kSolNone;
   bool m_animate = true;
   std::vector<uint16_t> m_pileOrder;
   SolCardStyle m_style;

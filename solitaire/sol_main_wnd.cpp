@@ -181,7 +181,7 @@ void SolMainWnd::ResetKeyboard() {
   m_pickPile = m_pickCard = kSolNone;
   m_field->Targets().SetPicked(kSolNone, kSolNone);
   m_field->ClearSelection();
-  m_field->Targets().SetAllMarks(false);
+  m_field->ClearMarks();
 }
 
 void SolMainWnd::DropPick() {
@@ -240,6 +240,9 @@ void SolMainWnd::KeyboardEnter() {
       targets.PlaceCursor(pile, card);
       return;
     }
+    // A card that can go nowhere is not picked: the marks stay those for
+    // picking, so the arrows go on as before.
+    m_field->MarkForPicking();
     moved = tapPile();
   } else if (pile == m_pickPile && card == m_pickCard) {
     // A quick second press runs the pile's tap event, when it has one;

@@ -68,6 +68,8 @@ class SolTargetSet {
   // Places the cursor on a pile's card (after a redraw re-registered the
   // entries); else on the marked target nearest to where the cursor was.
   void PlaceCursor(uint16_t pile, uint16_t card);
+  // Keeps the cursor where it is when its entry is marked; else as PlaceCursor.
+  void KeepCursor() { PlaceCursor(m_cursorPile, m_cursorCard); }
   // True when the cursor moved.
   bool MoveLeft() { return Step(true, -1); }
   bool MoveRight() { return Step(true, 1); }

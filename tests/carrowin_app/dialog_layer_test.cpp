@@ -1,6 +1,7 @@
 // The dialog layer in the Klondike program: the header over its content,
 // a dialog without a title, and the pages' validate and apply steps.
 #include "carrowin_app_fixture.h"
+#include "sol_dialog.h"
 #include "sol_dialog_base.h"
 
 namespace {
@@ -112,6 +113,23 @@ TEST_F(DialogLayerTest, TheTabStripShowsThePageOfTheChosenTab) {
   EXPECT_FALSE(firstShown);
   EXPECT_TRUE(secondShown);
   EXPECT_EQ(dialog.CurrentPage(), 1);
+}
+
+TEST_F(DialogLayerTest, TheAboutPageShowsTheWholeLogoBesideTheName) {
+  SolAboutDlg about;
+  RECT logo{};
+  RECT name{};
+  wince::setModalHook([&](HWND window, wince::ModalKind kind) {
+    if (kind != wince::ModalKind::Dialog) return;
+    ::GetWindowRect(FindControl(window, 1016), &logo);
+    ::GetWindowRect(FindControl(window, 1017), &name);
+    ::PostMessage(window, WM_COMMAND, IDOK, 0);
+  });
+  about.DoModal(nullptr);
+  // The VGA logo is 144 by 62 pixels; the template gives its control 15 by 13 units.
+  EXPECT_EQ(logo.right - logo.left, 144);
+  EXPECT_EQ(logo.bottom - logo.top, 62);
+  EXPECT_LT(logo.right, name.left);
 }
 
 }  // namespace

@@ -401,6 +401,80 @@ TEST_F(KlondikeTest, TheFrameStaysThroughTheStockWithTheKeys) {
   }
 }
 
+// The arrows go only over cards and piles the player can use, a full paint
+// (the clock's, every second) keeps them so, and the frame shows from the
+// first tick on, before any key.
+TEST_F(KlondikeTest, TheArrowsVisitOnlyUsableCardsThroughRepaints) {
+  Deal(kSolKeyboardCW, 3);
+  Main().Options().showTimer = 1;
+  wince::runFor(1100);  // the first tick marks the targets; the clock repaints
+  const UINT arrows[] = {VK_RIGHT, VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_DOWN, VK_DOWN, VK_RIGHT};
+  for (int n = 0; n < 24; ++n) {
+    const std::string where = "after key " + std::to_string(n);
+    uint16_t pile = 0;
+    uint16_t position = 0;
+    ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << where;
+    const SolTarget& framed = Field().Targets().At(static_cast<size_t>(Field().Targets().Find(pile, position)));
+    EXPECT_EQ(Pixel(OnScreen({framed.rect.left, framed.rect.top})), Rgb565(0xFF0000)) << "no frame " << where;
+    const int at = Field().CardAt(pile, position);
+    const bool top = position == kSolNone || position + 1u == Field().Metrics().piles[pile].cards.size();
+    EXPECT_TRUE((at >= 0 && Field().CanPickCard(static_cast<uint16_t>(at))) || (top && Field().CanTapPile(pile)))
+        << "pile " << pile << " card " << position << " " << where;
+    Key(arrows[n % 8]);
+    if (n % 5 == 4) Field().Redraw();
+  }
+}
+
+// After a pick the arrows go only to the places the card may go (and back
+// to the card); Enter on a card that can go nowhere picks nothing, and the
+// arrows go on over the usable cards.
+TEST_F(KlondikeTest, AfterAPickTheArrowsVisitOnlyItsTargets) {
+  Deal(kSolKeyboardCW, 3);
+  wince::runFor(100);
+  uint16_t from = 0;
+  uint16_t to = 0;
+  bool found = false;
+  for (int i = 0; !found && Rules().FindMove(i, from, to); ++i) found = to != kSolAnyPile;
+  ASSERT_TRUE(found);
+  const SolCardState card = Rules().Cards()[from];
+  Field().Targets().PlaceCursor(card.pile, static_cast<uint16_t>(card.position));
+  Key(VK_RETURN);
+  ASSERT_EQ(Field().SelectedPile(), card.pile);
+  for (int n = 0; n < 6; ++n) {
+    Key(n % 2 ? VK_DOWN : VK_RIGHT);
+    Field().Redraw();
+    uint16_t pile = 0;
+    uint16_t position = 0;
+    ASSERT_TRUE(Field().Targets().GetCursor(pile, position)) << "step " << n;
+    EXPECT_TRUE(Field().CardAt(pile, position) == from || Field().CanMoveCardTo(from, pile))
+        << "pile " << pile << " card " << position << " step " << n;
+  }
+  // Put it down again; then a card that no pile takes.
+  Field().Targets().PlaceCursor(card.pile, static_cast<uint16_t>(card.position));
+  wince::runFor(2100);
+  Key(VK_RETURN);
+  ASSERT_EQ(Field().SelectedPile(), kSolNone);
+  int stuck = -1;
+  for (size_t i = 0; stuck < 0 && i < Field().Targets().Count(); ++i) {
+    const SolTarget& t = Field().Targets().At(i);
+    const int at = Field().CardAt(t.pile, t.card);
+    if (at < 0 || !Field().CanPickCard(static_cast<uint16_t>(at)) || Field().CanTapPile(t.pile)) continue;
+    bool anywhere = false;
+    for (uint16_t p = 0; p < Field().Metrics().piles.size(); ++p) anywhere = anywhere || Field().CanMoveCardTo(at, p);
+    if (!anywhere) stuck = static_cast<int>(i);
+  }
+  ASSERT_GE(stuck, 0);
+  const SolTarget nowhere = Field().Targets().At(static_cast<size_t>(stuck));
+  Field().Targets().PlaceCursor(nowhere.pile, nowhere.card);
+  Key(VK_RETURN);
+  EXPECT_EQ(Field().SelectedPile(), kSolNone);
+  Key(VK_RIGHT);
+  uint16_t pile = 0;
+  uint16_t position = 0;
+  ASSERT_TRUE(Field().Targets().GetCursor(pile, position));
+  EXPECT_FALSE(pile == nowhere.pile && position == nowhere.card) << "the arrow did not move the cursor";
+}
+
 TEST_F(KlondikeTest, KeyboardPlayPicksAndDropsWithTheCursor) {
   Deal(kSolKeyboardCW);
   Main().Options().playMode = kSolKeyboardCW;

@@ -306,6 +306,52 @@ TEST_F(ControlsTest, StaticWithoutIdReportsATap) {
   EXPECT_EQ(heard.lines, (std::vector<std::string>{"command 65535 0"}));
 }
 
+struct PictureCase {
+  const char* name;
+  DWORD style;
+  SIZE window;  // the control's size once the picture is set
+};
+
+TEST_F(ControlsTest, BitmapStaticTakesItsPictureSizeUnlessItCentresIt) {
+  constexpr int kLeft = 15, kTop = 20, kWidth = 144, kHeight = 62;
+  HDC screen = GetDC(owner);
+  HBITMAP picture = CreateCompatibleBitmap(screen, kWidth, kHeight);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, picture);
+  const RECT all{0, 0, kWidth, kHeight};
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  const PictureCase cases[] = {
+      {"picture", SS_BITMAP, {kWidth, kHeight}},
+      {"picture with a border", SS_BITMAP | WS_BORDER, {kWidth + 2, kHeight + 2}},
+      {"centred picture", SS_BITMAP | SS_CENTERIMAGE, {15, 13}},
+      {"text", SS_LEFT, {15, 13}},
+  };
+  for (const PictureCase& c : cases) {
+    HWND control = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | c.style, kLeft, kTop, 15, 13, owner,
+                                  nullptr, nullptr, nullptr);
+    SendMessage(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    wince::dispatchPending();
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, kLeft) << c.name;
+    EXPECT_EQ(r.top, kTop) << c.name;
+    EXPECT_EQ(r.right - r.left, c.window.cx) << c.name;
+    EXPECT_EQ(r.bottom - r.top, c.window.cy) << c.name;
+    if (c.style == SS_BITMAP) {
+      // The whole picture shows, up to its far corner.
+      EXPECT_EQ(GetPixel(screen, kLeft + kWidth - 1, kTop + kHeight - 1), RGB(0, 0, 0)) << c.name;
+      EXPECT_NE(GetPixel(screen, kLeft + kWidth, kTop + kHeight), RGB(0, 0, 0)) << c.name;
+    }
+    DestroyWindow(control);
+    wince::dispatchPending();
+  }
+  ReleaseDC(owner, screen);
+  DeleteObject(picture);
+}
+
 struct EndCase {
   const char* name;
   std::function<void(HWND)> act;

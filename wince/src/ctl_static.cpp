@@ -1,5 +1,7 @@
 // The static control: text (left, centred or right, wrapped by words) or a
-// bitmap, on the background its parent chooses.
+// bitmap, on the background its parent chooses. A bitmap static takes the
+// size of the bitmap set into it, its top-left corner staying where it is;
+// one with SS_CENTERIMAGE keeps its size and centres the bitmap instead.
 #include "ctl_common.h"
 
 namespace wince::ctl {
@@ -11,9 +13,12 @@ struct StaticState : win::ControlState {
   int imageType = IMAGE_BITMAP;
 };
 
+// Reads the bitmap's header; false when the handle holds no bitmap.
+bool readBitmap(HBITMAP bitmap, BITMAP& bm) { return bitmap != nullptr && GetObject(bitmap, sizeof bm, &bm) != 0; }
+
 void paintBitmap(HDC hdc, const RECT& client, HBITMAP bitmap, bool centre) {
   BITMAP bm{};
-  if (bitmap == nullptr || GetObject(bitmap, sizeof bm, &bm) == 0) return;
+  if (!readBitmap(bitmap, bm)) return;
   HDC mem = CreateCompatibleDC(hdc);
   HGDIOBJ old = SelectObject(mem, bitmap);
   const int x = centre ? (client.right - bm.bmWidth) / 2 : 0;
@@ -21,6 +26,19 @@ void paintBitmap(HDC hdc, const RECT& client, HBITMAP bitmap, bool centre) {
   BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
   SelectObject(mem, old);
   DeleteDC(mem);
+}
+
+// Makes the control's client area the bitmap's size.
+void fitToBitmap(HWND hwnd, HBITMAP bitmap) {
+  BITMAP bm{};
+  if (!readBitmap(bitmap, bm)) return;
+  RECT window;
+  RECT client;
+  GetWindowRect(hwnd, &window);
+  GetClientRect(hwnd, &client);
+  const int width = bm.bmWidth + (window.right - window.left) - client.right;
+  const int height = bm.bmHeight + (window.bottom - window.top) - client.bottom;
+  SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void paint(HWND hwnd) {
@@ -61,6 +79,9 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HANDLE old = s->image;
       s->imageType = static_cast<int>(wParam);
       s->image = reinterpret_cast<HANDLE>(lParam);
+      const DWORD style = styleOf(hwnd);
+      const bool fits = (style & SS_TYPEMASK) == SS_BITMAP && !(style & SS_CENTERIMAGE);
+      if (fits) fitToBitmap(hwnd, static_cast<HBITMAP>(s->image));
       InvalidateRect(hwnd, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }

@@ -5,17 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "base/damaged_copy.h"
+#include "base/whole_file.h"
 #include "registry_store.h"
 #include "system_handles.h"
 #include "wince/host/file.h"
@@ -88,13 +87,8 @@ bool keepDamagedCopy(Registry& r) {
 
 // The whole text of the file, or false when it is too large or unreadable.
 bool readWhole(const fs::path& path, std::string* text) {
-  std::error_code error;
-  if (fs::file_size(path, error) > kMaxFileSize || error) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  *text = content.str();
-  return static_cast<bool>(in);
+  std::string error;
+  return base::readWholeFile(path, kMaxFileSize, *text, error);
 }
 
 // Reads the file, keeping every sound key and value. When anything was left

@@ -2,6 +2,7 @@
 #include "registry_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -84,9 +85,12 @@ void writeKey(std::string& out, const RegistryKey& key, const std::u16string& pa
     } else {
       out += " " + std::to_string(v.type) + " hex " + std::to_string(v.data.size()) + ":";
       static const char digits[] = "0123456789abcdef";
+      const size_t at = out.size();
+      out.resize(at + 2 * v.data.size());
+      char* p = out.data() + at;
       for (BYTE b : v.data) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
+        *p++ = digits[b >> 4];
+        *p++ = digits[b & 15];
       }
     }
     out += "\n";
@@ -164,14 +168,27 @@ class LineReader {
     return false;
   }
 
+  // The value of one hex digit, or -1; looked up, since the digits of a
+  // value's bytes come in no order a branch could guess.
+  static int hexDigit(char c) {
+    static constexpr auto kDigits = [] {
+      std::array<signed char, 256> digits{};
+      for (int i = 0; i < 256; ++i) {
+        digits[i] = static_cast<signed char>(i >= '0' && i <= '9'   ? i - '0'
+                                             : i >= 'a' && i <= 'f' ? i - 'a' + 10
+                                             : i >= 'A' && i <= 'F' ? i - 'A' + 10
+                                                                    : -1);
+      }
+      return digits;
+    }();
+    return kDigits[static_cast<unsigned char>(c)];
+  }
+
   static bool hex(std::string_view digits, unsigned* value) {
     if (digits.empty() || digits.size() > 8) return false;
     unsigned v = 0;
     for (char c : digits) {
-      int d = c >= '0' && c <= '9'   ? c - '0'
-              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                     : -1;
+      const int d = hexDigit(c);
       if (d < 0) return false;
       v = v << 4 | static_cast<unsigned>(d);
     }
@@ -276,9 +293,10 @@ std::string readValue(LineReader& in, RegistryValue& v) {
   if (digits.size() / 2 > kMaxValueBytes) return "value larger than a program can use";
   v.data.resize(digits.size() / 2);
   for (size_t i = 0; i < v.data.size(); ++i) {
-    unsigned byte = 0;
-    if (!LineReader::hex(digits.substr(2 * i, 2), &byte)) return "bad hex digit";
-    v.data[i] = static_cast<BYTE>(byte);
+    const int high = LineReader::hexDigit(digits[2 * i]);
+    const int low = LineReader::hexDigit(digits[2 * i + 1]);
+    if (high < 0 || low < 0) return "bad hex digit";
+    v.data[i] = static_cast<BYTE>(high << 4 | low);
   }
   return "";
 }
