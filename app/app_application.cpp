@@ -369,8 +369,9 @@ int16_t CAppApplication::shutdown() {
 
 void CAppApplication::saveAtStop() {
   CAppUserForm* profile = getUserForm();
+  // The profile tells its own failed save.
   if (profile && preferences_) static_cast<void>(profile->saveProfile(preferences_->getCurrent()));
-  if (preferences_) static_cast<void>(preferences_->save());
+  if (preferences_ && preferences_->save() != QZ_OK) notices_.addSaveFailure();
   if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) notices_.addSaveFailure();
   notices_.tellSaveFailureNow();
 }

@@ -144,8 +144,7 @@ int16_t CAppGameForm::open(uint16_t formId, uint32_t param) {
 int16_t CAppGameForm::serialise(SerialiseStream& stream) {
   if (!game_) return 0;
   game_->gameClock().stop();
-  static_cast<void>(game_->serialise(stream));
-  return 0;
+  return game_->serialise(stream);
 }
 
 void CAppGameForm::pullSettings() {

@@ -168,6 +168,13 @@ int16_t CAppUserForm::startNewProfile(int userIndex) {
 }
 
 int16_t CAppUserForm::storeSavedGame(int slot, CQZFForm& form) {
+  const int16_t r = takeSavedGame(slot, form);
+  auto* app = findOwner<CAppApplication>();
+  if (r < 0 && app) app->storageNotices().addSaveFailure();
+  return r;
+}
+
+int16_t CAppUserForm::takeSavedGame(int slot, CQZFForm& form) {
   if (slot < 0 || slot >= kAppGameTypes) return fail(__LINE__, QZ_ERR_GENERAL);
   const int32_t size = form.getSaveSize();
   if (size <= 0 || size > 0xFFFF - kSavedGameHead) return fail(__LINE__, QZ_ERR_OVERRUN);
