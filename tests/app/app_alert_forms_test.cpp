@@ -309,10 +309,10 @@ TEST_F(AlertFormsTest, TheStatisticsTurnTheirPagesRoundAndShowTheFigures) {
   EXPECT_EQ(stats->page(), 0);
   // The arrow keys turn the pages while the page name has the focus.
   stats->getGadgetHandler()->setFocus(CAppStatsForm::kPageName);
-  static_cast<void>(stats->onKey(QZFKeyEvent::key(kQZFKeyRight)));
+  stats->onKey(QZFKeyEvent::key(kQZFKeyRight));
   EXPECT_EQ(stats->page(), 1);
-  static_cast<void>(stats->onKey(QZFKeyEvent::key(kQZFKeyLeft)));
-  static_cast<void>(stats->onKey(QZFKeyEvent::key(kQZFKeyLeft)));
+  stats->onKey(QZFKeyEvent::key(kQZFKeyLeft));
+  stats->onKey(QZFKeyEvent::key(kQZFKeyLeft));
   EXPECT_EQ(stats->page(), 12);
 }
 
