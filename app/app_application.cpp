@@ -210,6 +210,7 @@ int16_t CAppApplication::init() {
     return fail(__LINE__, r);
   }
   if (getGraphics()->getWindowWidth() == kTooSmallWidth && getGraphics()->getWindowHeight() == kTooSmallHeight) {
+    // Whatever the answer, the program closes.
     static_cast<void>(QZAlert(kTooSmallAlert));
     QZCloseMainWindow();
   }
@@ -239,6 +240,7 @@ int16_t CAppApplication::startFonts() {
 }
 
 void CAppApplication::loadTitleSong() {
+  // Without its song the title is silent: playTitleSong finds no song to play.
   if (CQZFAudioManager* audio = getAudioManager()) static_cast<void>(audio->loadScreamTrackerSong(kTitleSong));
 }
 
@@ -263,6 +265,7 @@ void CAppApplication::listPlayers() {
     const size_t at = database.find(CAppPreferences::kDatabaseSuffix);
     const bool named = at != std::u16string::npos && at + QZFWStrLen(CAppPreferences::kDatabaseSuffix) == database.size();
     if (named && preferences_->find(database.substr(0, at).c_str()) < 0) {
+      // A name too long or a list already full: the file is not a player of this list.
       static_cast<void>(preferences_->addUser(database.substr(0, at).c_str(), nullptr));
     }
   };
@@ -309,12 +312,15 @@ void CAppApplication::chooseStartForm(bool listValid) {
   if (!restored || handler->getFormCount() == 0) {
     handler->closeAllForms();
     handler->tick();
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(openForm(kAppFormUser, kAppTagUser, 0));
   }
+  // A form that cannot open reports its own failure and is simply not there.
   if (handler->getTopFormId() == kAppFormUser) static_cast<void>(openForm(kAppFormTitle, kAppTagTitle, 0));
   if (restored) return;
   if (preferences_->getCount() > 0) {
     preferences_->setCurrent(-1);
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(openForm(kAppFormSelectUser, kAppTagSelectUser, 0));
   } else if (openForm(kAppFormCreateUser, kAppTagCreateUser, 0) == 0) {
     // The first player cannot be skipped.
@@ -353,6 +359,7 @@ int16_t CAppApplication::shutdown() {
   preferences_.reset();
   stepLoadScreen();
   stepLoadScreen();
+  // The fonts go with the program: nothing is left to do about one that did not let go.
   if (fonts_) static_cast<void>(fonts_->reset());
   setFontManager(nullptr);
   fonts_.reset();
@@ -369,8 +376,9 @@ int16_t CAppApplication::shutdown() {
 
 void CAppApplication::saveAtStop() {
   CAppUserForm* profile = getUserForm();
+  // The profile tells its own failed save.
   if (profile && preferences_) static_cast<void>(profile->saveProfile(preferences_->getCurrent()));
-  if (preferences_) static_cast<void>(preferences_->save());
+  if (preferences_ && preferences_->save() != QZ_OK) notices_.addSaveFailure();
   if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) notices_.addSaveFailure();
   notices_.tellSaveFailureNow();
 }
@@ -413,15 +421,18 @@ int16_t CAppApplication::openForm(uint16_t formId, const char* tag, uint32_t par
 }
 
 void CAppApplication::playSelectSound() {
+  // A sound that cannot play is left out: play goes on in silence.
   if (CQZFAudioManager* audio = getAudioManager()) static_cast<void>(audio->playSound(kSelectSound, 8, 0, 64, 30));
 }
 
 void CAppApplication::playMenuSound() {
+  // A sound that cannot play is left out: play goes on in silence.
   if (CQZFAudioManager* audio = getAudioManager()) static_cast<void>(audio->playSound(kMenuSound, 8, 0, 64, 30));
 }
 
 void CAppApplication::playTitleSong(bool on) {
   CQZFAudioManager* audio = getAudioManager();
+  // A sound that cannot play is left out: play goes on in silence.
   if (audio && audio->getSong()) static_cast<void>(audio->selectSong(on ? 0 : -1, false));
 }
 

@@ -77,6 +77,7 @@ uint16_t CAppColourSchemes::formColour(const CAppSettings* settings) const {
 void CAppColourSchemes::retint(CQZFGraphics& graphics, int setId, const Scheme& scheme) const {
   if (graphics.isBlobSetLoaded(setId)) graphics.releaseBlobSet(setId);
   if (graphics.isBlobSetLoaded(setId) || graphics.loadBlobSet(setId, 0) < 0) return;
+  // A set that cannot be tinted keeps its own colours.
   static_cast<void>(graphics.tintBlobSet(setId, scheme.tint[0] - kTintBias, scheme.tint[1] - kTintBias,
                                          scheme.tint[2] - kTintBias, -1, 0));
   static_cast<void>(graphics.refreshBlobSet(setId));
@@ -86,6 +87,7 @@ void CAppColourSchemes::drawTitleTable(CQZFGraphics& graphics, std::span<const i
                                        const Scheme& scheme) const {
   if (graphics.isPlaneLoaded(kTitlePlane)) graphics.releasePlane(kTitlePlane);
   if (graphics.loadPlane(kTitlePlane, 0) < 0) return;
+  // The resource manager reports a failure itself; a set or plane that did not load is not drawn.
   if (!graphics.isBlobSetLoaded(kTitleSet)) static_cast<void>(graphics.loadBlobSet(kTitleSet, 0));
   if (graphics.drawToPlane(kTitlePlane) < 0) return;
   graphics.fillGradient(0, 0, value(values, kAppValueScreenWidth), value(values, kAppValueScreenHeight), 0, kTitleLevel,
@@ -98,6 +100,7 @@ void CAppColourSchemes::drawTitleTable(CQZFGraphics& graphics, std::span<const i
 void CAppColourSchemes::loadBackground(CQZFGraphics& graphics, uint16_t plane) {
   if (backgroundPlane_ != 0 && graphics.isPlaneLoaded(backgroundPlane_)) graphics.releasePlane(backgroundPlane_);
   backgroundPlane_ = plane;
+  // The resource manager reports a failure itself; a set or plane that did not load is not drawn.
   static_cast<void>(graphics.loadPlane(plane, 0));
 }
 

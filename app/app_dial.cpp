@@ -122,6 +122,7 @@ void CAppDialItem::animate() {
     arrivalSound_ = false;
     const CAppApplication* app = dial_->application();
     if (CQZFAudioManager* audio = app ? app->getAudioManager() : nullptr) {
+      // A sound that cannot play is left out: play goes on in silence.
       static_cast<void>(audio->playSound(CAppDialControl::kArrivalSound, 8, 0, 256, 30));
     }
   }
@@ -225,6 +226,7 @@ void CAppDialControl::setDurations(uint8_t hundredths) {
 bool CAppDialControl::turn(int steps, bool forward) {
   if (intro_ || isTurning() || !app_) return false;
   if (CQZFAudioManager* audio = app_->getAudioManager()) {
+    // A sound that cannot play is left out: play goes on in silence.
     static_cast<void>(audio->playSound(kTurnSound, 8, forward ? -2 : 2, 256, 30));
   }
   stepAll(forward);
@@ -325,6 +327,7 @@ void CAppDialControl::tap(int x, int y) {
     item->setPressed(false);
     switch (item->getSlot()) {
       case 0: app_->startChosenGame(); break;
+      // A dial still turning takes no new turn: the tap is simply spent.
       case 1: static_cast<void>(turn(1, false)); break;
       case 2: static_cast<void>(turn(2, false)); break;
       case 11: static_cast<void>(turn(1, true)); break;

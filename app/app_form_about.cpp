@@ -49,6 +49,7 @@ Handled CAppAboutForm::onGadgetEvent(const CQZFGadgetEvent& event) {
   if (!app) return Handled::kPassOn;
   app->playSelectSound();
   if (event.type != kQZFEventButton) return Handled::kPassOn;
+  // The message box's answer is not needed: the form closes either way.
   if (event.gadgetId == kDetails) static_cast<void>(QZFShowBuildDetails(kBuildDay, kBuildTime));
   else if (event.gadgetId != kClose) return Handled::kPassOn;
   AppFormLook::closeForm(*this);

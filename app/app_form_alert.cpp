@@ -124,6 +124,7 @@ bool CAppAlertForm::keepGame() {
   if (!play || !play->game() || !profile || type == 0) return false;
   const int slot = static_cast<int>(type - 1);
   if (AppGameFlow::isOver(*play->game())) profile->discardSavedGame(slot);
+  // Keeping the game tells the player of its own failure.
   else static_cast<void>(profile->storeSavedGame(slot, *play));
   return true;
 }
@@ -133,6 +134,7 @@ void CAppAlertForm::keepAndLeave() {
   if (!keepGame()) return;
   AppGameFlow::backToTitle(*app_);
   if (const CAppPreferences* players = app_->getPreferences()) {
+    // The profile tells the player of its own failed save.
     static_cast<void>(profile->saveProfile(players->getCurrent()));
   }
 }
@@ -154,6 +156,7 @@ void CAppAlertForm::resume() {
     return;
   }
   AppGameFlow::backToTitle(*app_);
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_->openForm(kAppFormRestoreFailed, kAppTagAlert, 0));
 }
 
@@ -202,6 +205,7 @@ void CAppAlertForm::changeOption() {
   settings->settingsChanged = 1;
   uint8_t& option = settings->gameOptions[type - 1][kAskedOption];
   option = option ? 0 : 1;
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_->openForm(kAppFormOptionChanged, kAppTagAlert, 0));
   if (CAppGameForm* play = AppGameFlow::playScreen(*app_)) play->dealAnew();
 }

@@ -87,6 +87,7 @@ Handled CAppChooseSeedForm::onOk() {
   }
   CAppGameForm* play = playScreen(*app_);
   if (play && !play->game()->isEndAnimationRunning()) {
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(app_->openForm(kConfirmAlert, kAppTagAlert, 0));
     return Handled::kDone;
   }

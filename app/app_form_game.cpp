@@ -134,6 +134,7 @@ int16_t CAppGameForm::open(uint16_t formId, uint32_t param) {
   if (!arrow_) return fail(__LINE__, QZ_ERR_NO_MEMORY);
   setMenuId(kPlayMenu);
   if (!game_->isDealPending()) game_->settle();
+  // The card back chosen; loadArt below reads it from the settings.
   static_cast<void>(profile->profile().resolveRandomChoice());
   loadArt();
   const CAppSettings& look = profile->settings();
@@ -144,8 +145,7 @@ int16_t CAppGameForm::open(uint16_t formId, uint32_t param) {
 int16_t CAppGameForm::serialise(SerialiseStream& stream) {
   if (!game_) return 0;
   game_->gameClock().stop();
-  static_cast<void>(game_->serialise(stream));
-  return 0;
+  return game_->serialise(stream);
 }
 
 void CAppGameForm::pullSettings() {
@@ -175,6 +175,7 @@ void forEachCardSet(const CAppGameForm::CardArt& art, Visit visit) {
 void CAppGameForm::loadArt() {
   CQZFGraphics* graphics = getGraphics();
   if (!graphics || !app_ || !app_->getSettings() || artLoaded_) return;
+  // The resource manager reports a failure itself; a set or plane that did not load is not drawn.
   for (int set : kArtSets) static_cast<void>(graphics->loadBlobSet(set, 0));
   loadedArt_ = chosenArt();
   forEachCardSet(loadedArt_, [graphics](int set) { static_cast<void>(graphics->loadBlobSet(set, 0)); });
@@ -342,6 +343,7 @@ Handled CAppGameForm::drawBackground() {
   CQZFGraphics* graphics = getGraphics();
   const uint16_t plane = app_ ? app_->colourSchemes().getBackgroundPlane() : 0;
   if (graphics && plane && graphics->isPlaneLoaded(plane)) {
+    // A background that cannot be copied leaves the area as it was for this frame.
     static_cast<void>(graphics->restoreBackgroundFromPlane(plane));
   } else if (graphics) {
     graphics->fillRect(0, 0, getGadgetRect().w, getGadgetRect().h, 0, kOpaque, kTableColour);
@@ -436,6 +438,7 @@ void CAppGameForm::openWonForm() {
   const CQZFFormHandler* handler = app_->getFormHandler();
   if (!handler || handler->findForm(kWonForm)) return;
   wonFormShown_ = true;
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_->openForm(kWonForm, kAppTagGameWon, 0));
 }
 
@@ -615,6 +618,7 @@ Handled CAppGameForm::onBack() {
 
 void CAppGameForm::openAlert(uint16_t formId) {
   app_->resetStartFrames();
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_->openForm(formId, formId == kChooseDeal ? "frmseed" : kAppTagAlert, 0));
 }
 

@@ -160,6 +160,7 @@ void CAppGameSettingsForm::apply() {
   }
   if (block[kByteNewDeal] != flag(ticked(kNewDealOption))) {
     if (game && !game->isEndAnimationRunning()) {
+      // A form that cannot open reports its own failure and is simply not there.
       static_cast<void>(app_->openForm(kNewDealAlert, kAppTagAlert, 0));
     } else {
       settings_->settingsChanged = 1;

@@ -64,6 +64,7 @@ void CAppLanguageSettingsForm::confirm() {
   if (handler->findForm(kAppFormGame)) {
     // The alert restarts, or brings the remembered language back and
     // returns here.
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(app->openForm(kAppFormLanguageAlert, kAppTagAlert, remembered_));
     return;
   }

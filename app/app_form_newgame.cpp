@@ -197,6 +197,7 @@ void CAppNewGameForm::confirm() {
       if (game && game->isFinished() && !game->keepsPlaying()) {
         profile->discardSavedGame(slot);
       } else {
+        // Keeping the game tells the player of its own failure.
         static_cast<void>(profile->storeSavedGame(slot, *play));
       }
     }

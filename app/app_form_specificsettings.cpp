@@ -74,6 +74,7 @@ int16_t CAppSpecificGameSettingsForm::open(uint16_t formId, uint32_t param) {
 Handled CAppSpecificGameSettingsForm::onEvent(const QZFFormEvent& event) {
   if (event.type != kQZFFormOpened) return Handled::kPassOn;
   if (!app_ || !options_ || !rules()) {
+    // Reported here; the code itself goes no further.
     static_cast<void>(fail(__LINE__, QZ_ERR_BAD_STATE));
     return Handled::kDone;
   }
@@ -157,6 +158,7 @@ int32_t CAppSpecificGameSettingsForm::applySettings(int32_t askingForm) {
 }
 
 void CAppSpecificGameSettingsForm::store() {
+  // Its result is only its argument handed back.
   static_cast<void>(applySettings(kAppFormGame));
   if (CAppUserForm* user = profile(); user && gameType_ >= 1 && gameType_ <= kAppGameTypes) {
     user->profile().customRules[gameType_ - 1] = defaultChoice_ ? 0 : 1;
@@ -206,6 +208,7 @@ Handled CAppSpecificGameSettingsForm::onGadgetEvent(const CQZFGadgetEvent& event
 Handled CAppSpecificGameSettingsForm::done() {
   CQZFFormHandler* handler = app_->getFormHandler();
   if (!handler) {
+    // Reported here; the code itself goes no further.
     static_cast<void>(fail(__LINE__, 2));
     return Handled::kPassOn;
   }
@@ -218,11 +221,13 @@ Handled CAppSpecificGameSettingsForm::done() {
   CAppGameForm* play = openPlayScreen(*handler);
   CAppUserForm* user = profile();
   if (play && play->game() && !play->game()->isEndAnimationRunning()) {
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(app_->openForm(kAskInGame, kAppTagAlert, getFormId()));
     return Handled::kDone;
   }
   const int slot = gameType_ - 1;
   if (user && slot >= 0 && slot < kAppGameTypes && user->profile().getSavedGameLength(slot) != 0) {
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(app_->openForm(kAskSavedGame, kAppTagAlert, getFormId()));
     return Handled::kDone;
   }
@@ -235,9 +240,11 @@ Handled CAppSpecificGameSettingsForm::done() {
 // The help page of this game's rules; it learns the game from its open parameter.
 Handled CAppSpecificGameSettingsForm::openHelp() {
   if (!app_->getFormHandler()) {
+    // Reported here; the code itself goes no further.
     static_cast<void>(fail(__LINE__, 2));
     return Handled::kPassOn;
   }
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_->openForm(kHelpForm, kAppTagCustomiseHelp, static_cast<uint32_t>(gameType_)));
   return Handled::kDone;
 }

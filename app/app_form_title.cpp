@@ -102,6 +102,7 @@ void CAppTitleForm::showChosenGame(int32_t gameType) {
 Handled CAppTitleForm::onEvent(const QZFFormEvent& event) {
   CQZFGraphics* graphics = getGraphics();
   if (event.type == kQZFFormOpened) {
+    // The resource manager reports a failure itself; a set or plane that did not load is not drawn.
     if (graphics) static_cast<void>(graphics->loadBlobSet(kTitleSet, 0));
     if (app_) app_->playTitleSong(true);
   }
@@ -139,6 +140,7 @@ Handled CAppTitleForm::onKeyEvent(const QZFKeyEvent& key) {
     case kQZFKeyLeft:
     case kQZFKeyDown: return turn(false);
     case kColourSettingsKey:
+      // A form that cannot open reports its own failure and is simply not there.
       static_cast<void>(app_->openForm(kColourSettingsForm, "frmcolour", 0));
       return Handled::kPassOn;
     default: return Handled::kPassOn;
@@ -275,6 +277,7 @@ Handled CAppTitleForm::onUpdate() {
 Handled CAppTitleForm::drawBackground() {
   CQZFGraphics* graphics = getGraphics();
   if (graphics && graphics->isPlaneLoaded(kTablePlane)) {
+    // A background that cannot be copied leaves the area as it was for this frame.
     static_cast<void>(graphics->restoreBackgroundFromPlane(kTablePlane));
   }
   return Handled::kDone;

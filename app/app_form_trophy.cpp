@@ -85,6 +85,7 @@ void CAppTrophyForm::build() {
   for (int a = 0; a < kTrophies; ++a) {
     trophies_[a] = std::make_unique<CAppTrophy>(this);
     const Slot slot = slotOf(values, a);
+    // A trophy that finds no application reports it itself.
     static_cast<void>(trophies_[a]->init(static_cast<uint8_t>(a), slot.x, slot.y));
   }
 }
@@ -155,6 +156,7 @@ Handled CAppTrophyForm::onPenEvent(const QZFPenEvent& event) {
 }
 
 Handled CAppTrophyForm::drawBackground() {
+  // A background that cannot be copied leaves the area as it was for this frame.
   if (CQZFGraphics* g = getGraphics()) static_cast<void>(g->restoreBackgroundFromPlane(kPlane));
   return Handled::kDone;
 }

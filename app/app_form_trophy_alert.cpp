@@ -54,6 +54,7 @@ void checkTrophies(CAppApplication& app) {
 
 void AppPlayTrophySound(CAppApplication& app) {
   if (CQZFAudioManager* audio = app.getAudioManager()) {
+    // A sound that cannot play is left out: play goes on in silence.
     static_cast<void>(audio->playSound(CAppTrophyAlertForm::kSound, 8, 0, 32, 128));
   }
 }

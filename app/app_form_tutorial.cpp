@@ -85,6 +85,7 @@ void CAppTutorialForm::collectSteps() {
 void CAppTutorialForm::showStep() {
   // The form is built again from its description, its buttons with it.
   if (const int16_t r = CQZFForm::open(getFormId(), getOpenParam()); r < 0) {
+    // Reported here; the code itself goes no further.
     static_cast<void>(CQZFApplication::report(this, kSource, __LINE__, r));
     return;
   }

@@ -63,6 +63,7 @@ int16_t CAppUserForm::serialise(SerialiseStream& stream) {
 
 int32_t CAppUserForm::getCustomStateSize() {
   SerialiseStream counter;
+  // A counting walk stores nothing: the write that follows checks every status.
   static_cast<void>(profile_.serialise(counter));
   return counter.position;
 }
@@ -95,6 +96,7 @@ int16_t CAppUserForm::writeSavedGames(CQZFRsrcDatabase& database) {
     base::storeBE16(bytes.data() + 4, length);
     if (length) std::memcpy(bytes.data() + kSavedGameHead, profile_.getSavedGame(slot), length);
     base::storeBE32(bytes.data(), QZComputePreferencesChecksum(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    // None there yet is the usual case; the add below fails and is reported if the old one stayed.
     static_cast<void>(database.removeResource(kSavedGameType, slot));
     if (const QZStatus r =
             database.addResource(kSavedGameType, slot, static_cast<uint32_t>(bytes.size()), bytes.data());
@@ -124,6 +126,7 @@ int16_t CAppUserForm::readSavedGames(CQZFRsrcDatabase& database) {
     const auto length = static_cast<uint16_t>(good ? size - kSavedGameHead : 0);
     std::unique_ptr<uint8_t[]> block(length ? new (std::nothrow) uint8_t[length] : nullptr);
     if (block) std::memcpy(block.get(), bytes + kSavedGameHead, length);
+    // Resources stay in memory until the database closes: releasing tells nothing.
     if (bytes) static_cast<void>(database.releaseResource(kSavedGameType, slot));
     if (length && !block) return fail(__LINE__, QZ_ERR_NO_MEMORY);
     profile_.setSavedGame(slot, std::move(block), length);
@@ -135,6 +138,7 @@ int16_t CAppUserForm::readSavedGames(CQZFRsrcDatabase& database) {
 void CAppUserForm::readSavedGamesOf(const char16_t* databaseName) {
   CQZFRsrcDatabase database;
   if (database.open(databaseName, QZFGetCreatorID(), kUserType, false) != QZ_OK) return;
+  // What does not read is left out (the form handler hears of it), and the file is only read.
   static_cast<void>(readSavedGames(database));
   static_cast<void>(database.discard());
 }
@@ -154,6 +158,7 @@ int16_t CAppUserForm::renameProfile(int userIndex, const char16_t* name) {
   auto* app = findOwner<CAppApplication>();
   CAppPreferences* players = app ? app->getPreferences() : nullptr;
   if (!players || !players->setName(userIndex, name)) return QZ_ERR_GENERAL;
+  // The index was checked just above.
   static_cast<void>(players->getName(userIndex, profile_.userName));
   return saveProfile(userIndex);
 }
@@ -163,11 +168,19 @@ int16_t CAppUserForm::startNewProfile(int userIndex) {
   CAppPreferences* players = app ? app->getPreferences() : nullptr;
   if (!players || !players->isValidIndex(userIndex)) return QZ_ERR_GENERAL;
   profile_.reset();
+  // The index was checked just above.
   static_cast<void>(players->getName(userIndex, profile_.userName));
   return saveProfile(userIndex);
 }
 
 int16_t CAppUserForm::storeSavedGame(int slot, CQZFForm& form) {
+  const int16_t r = takeSavedGame(slot, form);
+  auto* app = findOwner<CAppApplication>();
+  if (r < 0 && app) app->storageNotices().addSaveFailure();
+  return r;
+}
+
+int16_t CAppUserForm::takeSavedGame(int slot, CQZFForm& form) {
   if (slot < 0 || slot >= kAppGameTypes) return fail(__LINE__, QZ_ERR_GENERAL);
   const int32_t size = form.getSaveSize();
   if (size <= 0 || size > 0xFFFF - kSavedGameHead) return fail(__LINE__, QZ_ERR_OVERRUN);
@@ -206,6 +219,7 @@ void CAppUserForm::recordGameResult(uint32_t type, bool won, uint32_t time, int1
   showTrophy(trophy);
   auto* app = findOwner<CAppApplication>();
   if (trophy != CAppProfile::kNoTrophy && profile_.isOnlyTrophy() && app && formHandler_) {
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(formHandler_->openForm(kAppFormFirstTrophy, app->createObject<CQZFForm>(kAppTagAlert), 0));
   }
 }

@@ -41,14 +41,16 @@ class CAppUserForm : public CQZFForm {
   // not be read: they are records of their own. What does not read is left
   // out; the file is not written.
   void readSavedGamesOf(const char16_t* databaseName);
-  // Saves every open form in the player's database; -1 when the index names no player.
+  // Saves every open form in the player's database (a failure is told to the
+  // player); -1 when the index names no player.
   [[nodiscard]] int16_t saveProfile(int userIndex);
   // The player's new name in the profile and the list, then saved; -1 for no player.
   [[nodiscard]] int16_t renameProfile(int userIndex, const char16_t* name);
   // A fresh profile under the player's name, saved; -1 for no player.
   [[nodiscard]] int16_t startNewProfile(int userIndex);
 
-  // The form's state becomes the slot's saved game (the old one stays on failure).
+  // The form's state becomes the slot's saved game; on failure the old one
+  // stays and the player is told.
   [[nodiscard]] int16_t storeSavedGame(int slot, CQZFForm& form);
   // The form takes the slot's saved game; -1 when there is none.
   [[nodiscard]] int16_t restoreSavedGame(int slot, CQZFForm& form, bool discardAfter);
@@ -69,6 +71,7 @@ class CAppUserForm : public CQZFForm {
   [[nodiscard]] int16_t fail(int line, int16_t code);
   [[nodiscard]] int16_t writeSavedGames(CQZFRsrcDatabase& database);
   [[nodiscard]] int16_t readSavedGames(CQZFRsrcDatabase& database);
+  [[nodiscard]] int16_t takeSavedGame(int slot, CQZFForm& form);
   void showTrophy(int trophy);
 
   CAppProfile profile_;

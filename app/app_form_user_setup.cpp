@@ -85,6 +85,7 @@ Handled CAppCreateUserForm::onButton(uint16_t id) {
     return Handled::kDone;
   }
   if (id != kOk) return Handled::kPassOn;
+  // A refusal goes to the player as a user error; anything else is reported.
   static_cast<void>(createUser());
   return Handled::kDone;
 }
@@ -127,6 +128,7 @@ int16_t CAppSelectUserForm::open(uint16_t formId, uint32_t param) {
   const CAppPreferences* players = app_->getPreferences();
   const int16_t current = players ? players->getCurrent() : -1;
   if (CAppUserForm* profile = app_->getUserForm(); profile && players && players->isValidIndex(current)) {
+    // The profile tells the player of its own failed save.
     static_cast<void>(profile->saveProfile(current));
   }
   fillList();
@@ -140,6 +142,7 @@ void CAppSelectUserForm::fillList() {
   if (!list || !players) return;
   list->clear();
   for (int i = 0; i < players->getCount(); ++i) {
+    // The list reports a row it cannot make; the row is not shown.
     static_cast<void>(list->addItem(static_cast<uint16_t>(i), kCentred, kListFont, players->getName(i)));
   }
   list->selectItem(players->isValidIndex(players->getCurrent()) ? players->getCurrent() : 0);
@@ -173,6 +176,7 @@ Handled CAppSelectUserForm::onButton(uint16_t id) {
       if (row < 0) break;
       app_->getFormHandler()->closeFormsTo(kAppFormUser, false);
       if (CAppUserForm* profile = app_->getUserForm(); profile && players->isValidIndex(players->getCurrent())) {
+        // The profile tells the player of its own failed save.
         static_cast<void>(profile->saveProfile(players->getCurrent()));
       }
       app_->users().requestLoadUser(static_cast<int16_t>(row), kAppFormTitle);
@@ -180,6 +184,7 @@ Handled CAppSelectUserForm::onButton(uint16_t id) {
     case kRename:
     case kDelete:
       if (row < 0) break;
+      // A form that cannot open reports its own failure and is simply not there.
       static_cast<void>(app_->openForm(id == kRename ? kAppFormRenameUser : kAppFormDeleteUser,
                                        id == kRename ? kAppTagRenameUser : kAppTagDeleteUser,
                                        static_cast<uint32_t>(row)));
@@ -188,6 +193,7 @@ Handled CAppSelectUserForm::onButton(uint16_t id) {
       if (players && players->getCount() >= CAppPreferences::kMaxUsers) {
         app_->users().setUserError(CAppUserManager::kErrorListFull);
       } else {
+        // A form that cannot open reports its own failure and is simply not there.
         static_cast<void>(app_->openForm(kAppFormCreateUser, kAppTagCreateUser, 0));
       }
       break;
@@ -205,6 +211,7 @@ Handled CAppRenameUserForm::onButton(uint16_t id) {
     const char16_t* typed = getGadgetText(kName);
     const CAppPreferences* players = app_->getPreferences();
     if (!typed || !players) {
+      // Reported here; the code itself goes no further.
       static_cast<void>(reportFailure(this, __LINE__, QZ_ERR_BAD_STATE));
       return Handled::kDone;
     }
@@ -223,6 +230,7 @@ Handled CAppRenameUserForm::onButton(uint16_t id) {
 CAppDeleteUserForm::CAppDeleteUserForm() { setName(kAppTagDeleteUser); }
 
 Handled CAppDeleteUserForm::onButton(uint16_t id) {
+  // What goes wrong is reported or told as a user error there.
   if (id == kConfirm) static_cast<void>(deleteSelectedUser());
   else if (id != kCancel) return Handled::kPassOn;
   closeForm();
@@ -261,6 +269,7 @@ Handled CAppImportUserForm::onButton(uint16_t id) {
   if (id != kCancel) return Handled::kPassOn;
   CAppUserForm* profile = app_->getUserForm();
   if (!profile) app_->users().setUserError(CAppUserManager::kErrorNotAdded);
+  // The profile tells the player of its own failed save.
   else static_cast<void>(profile->startNewProfile(player()));
   return Handled::kDone;
 }

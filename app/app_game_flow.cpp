@@ -56,6 +56,7 @@ void nextGame(CAppApplication& app) {
   if (app.openForm(kAppFormGame, kAppTagGame, 0) != 0) return;
   const uint32_t type = profile->settings().currentGameType;
   if (type >= 1 && type <= kAppGameTypes && profile->profile().getSavedGameLength(static_cast<int>(type - 1))) {
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(app.openForm(kAppFormResumeGame, kAppTagAlert, 0));
   }
 }
@@ -64,6 +65,7 @@ void backToTitle(CAppApplication& app) {
   CQZFFormHandler* handler = app.getFormHandler();
   if (!handler) return;
   handler->closeFormsTo(kAppFormUser, false);
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app.openForm(kAppFormTitle, kAppTagTitle, 0));
 }
 

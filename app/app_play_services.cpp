@@ -168,6 +168,7 @@ int CAppPlayServices::random(int n) { return n <= 0 ? 0 : QZFRandom(n); }
 
 void CAppPlayServices::playSound(int id, int pan, int pitch, int volume, int priority) {
   if (CQZFAudioManager* audio = app_.getAudioManager()) {
+    // A sound that cannot play is left out: play goes on in silence.
     static_cast<void>(audio->playSound(static_cast<uint16_t>(id), pan, pitch, volume, priority));
   }
 }
@@ -189,6 +190,7 @@ void CAppPlayServices::discardSavedGame(int slot) {
 
 void CAppPlayServices::openForm(int formId, int32_t param) {
   for (const auto& [id, tag] : kGameForms) {
+    // A form that cannot open reports its own failure and is simply not there.
     if (id == formId) static_cast<void>(app_.openForm(static_cast<uint16_t>(id), tag, static_cast<uint32_t>(param)));
   }
 }

@@ -82,6 +82,7 @@ void CAppUserManager::saveCurrentProfile() {
   CAppPreferences* players = app_.getPreferences();
   CAppUserForm* profile = app_.getUserForm();
   if (players && profile && players->isValidIndex(players->getCurrent())) {
+    // The profile tells the player of its own failed save.
     static_cast<void>(profile->saveProfile(players->getCurrent()));
   }
 }
@@ -121,6 +122,7 @@ bool CAppUserManager::restorePlayer(int16_t user) {
 void CAppUserManager::openPlayerForms() {
   CQZFFormHandler* handler = app_.getFormHandler();
   handler->closeFormsTo(kAppFormUser, false);
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_.openForm(kAppFormTitle, kAppTagTitle, 0));
   static_cast<void>(app_.openForm(kAppFormSelectUser, kAppTagSelectUser, 0));
   handler->closeFormsTo(returnFormId_, false);
@@ -159,12 +161,12 @@ int16_t CAppUserManager::renameUser() {
   removeAllForms();
   CAppUserForm* profile = restore(oldDatabase) < 0 ? nullptr : app_.getUserForm();
   if (!profile || profile->renameProfile(pendingUser_, pendingName_) < 0) {
+    // The index named a player a moment ago.
     static_cast<void>(players->setName(pendingUser_, oldName));
     setUserError(kErrorRenameRead);
     return 0;
   }
-  CQZFRsrcDatabase old;
-  if (old.open(oldDatabase, QZFGetCreatorID(), kUserType, false) == 0) static_cast<void>(old.deleteDatabase());
+  deleteDatabase(oldDatabase);
   players->setCurrent(pendingUser_);
   requestLoadUser(pendingUser_, kAppFormSelectUser);
   return 0;
@@ -188,6 +190,7 @@ int16_t CAppUserManager::createUser() {
   if (restore(name) >= 0 && app_.getUserForm()) {
     players->setCurrent(pendingUser_);
     openPlayerForms();
+    // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(app_.openForm(kAppFormImportUser, kAppTagImportUser, static_cast<uint32_t>(pendingUser_)));
     return 0;
   }
@@ -196,6 +199,7 @@ int16_t CAppUserManager::createUser() {
     showProfileFailure();
     return 0;
   }
+  // The profile tells the player of its own failed save.
   static_cast<void>(app_.getUserForm()->startNewProfile(pendingUser_));
   requestLoadUser(pendingUser_, returnFormId_);
   return 0;
@@ -210,9 +214,15 @@ bool CAppUserManager::deleteUser(int16_t user) {
   // The profile form still holds the removed player's data: with no
   // current player nothing saves it under the name that now has the index.
   if (wasCurrent) players->setCurrent(-1);
-  CQZFRsrcDatabase database;
-  if (database.open(name, QZFGetCreatorID(), kUserType, false) == 0) static_cast<void>(database.deleteDatabase());
+  deleteDatabase(name);
   return true;
+}
+
+void CAppUserManager::deleteDatabase(const char16_t* databaseName) {
+  CQZFRsrcDatabase database;
+  QZStatus r = database.open(databaseName, QZFGetCreatorID(), kUserType, false);
+  if (r == QZ_OK) r = database.deleteDatabase();
+  if (r != QZ_OK) app_.reportError("app_user_manager", __LINE__, r);
 }
 
 // A name or a new player refused changes nothing: the player who was playing
@@ -231,6 +241,7 @@ void CAppUserManager::recover() {
   const int32_t code = userError_;
   if (CAppPreferences* players = app_.getPreferences()) players->setCurrent(-1);
   removeAllForms();
+  // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_.openForm(kAppFormUser, kAppTagUser, 0));
   static_cast<void>(app_.openForm(kAppFormTitle, kAppTagTitle, 0));
   static_cast<void>(app_.openForm(kAppFormSelectUser, kAppTagSelectUser, 0));

@@ -65,6 +65,9 @@ class CAppUserManager {
   // told (damaged: whether anything was).
   [[nodiscard]] int16_t restore(const char16_t* databaseName, bool* damaged = nullptr);
   void saveCurrentProfile();
+  // Removes a player's database file; a failure is reported (the file, and
+  // so its player, is found again at the next start).
+  void deleteDatabase(const char16_t* databaseName);
 
   CAppApplication& app_;
   int32_t pendingAction_ = kNone;

@@ -93,6 +93,7 @@ int16_t CQZFForm::build(CQZFApplication& app) {
   takeHeader(description);
   for (const QZFGadgetDescription& d : description.gadgets) {
     std::unique_ptr<CQZFGadget> gadget = app.createObject<CQZFGadget>(QZFGadgetTag(d.kind));
+    // A gadget whose init fails is left out of the form.
     if (gadget) static_cast<void>(gadgets_->addGadget(d, std::move(gadget)));
   }
   if (description.firstFocusId != QZ_NO_ID) gadgets_->setFocus(description.firstFocusId);
@@ -245,7 +246,7 @@ void CQZFForm::update() {
   if (gadgets_) gadgets_->update();
   if (menus_) menus_->update();
   followMenuVisibility();
-  static_cast<void>(onUpdate());
+  onUpdate();
 }
 
 bool CQZFForm::menusVisible() const { return menus_ && (obscureCount_ == 0 || isMenuOpen()); }
@@ -381,13 +382,13 @@ void CQZFForm::drawBody() {
   }
   if (graphics_->isRectangleDirty(clientRect_)) {
     graphics_->fillRectangle(clientRect_, 0, faded(backgroundLevel_), backgroundColour_);
-    static_cast<void>(drawBackground());
+    drawBackground();
   }
   if (hasFrame()) drawFramePieces(faded(frameLevel_));
   if (title_ && graphics_->isRectangleDirty(titleRect_)) drawTitle();
   if (gadgets_ && graphics_->isRectangleDirty(gadgetRect_)) {
     gadgets_->draw(fadeLevel_);
-    static_cast<void>(drawForeground());
+    drawForeground();
   }
 }
 
@@ -514,6 +515,7 @@ bool CQZFForm::isRectDirty(const QZRect& rect) const {
 int32_t CQZFForm::getSaveSize() {
   const int32_t custom = getCustomStateSize();
   SerialiseStream counter;
+  // A counting walk stores nothing: the write that follows checks every status.
   if (gadgets_) static_cast<void>(gadgets_->serialise(counter));
   if (custom == 0) static_cast<void>(serialise(counter));
   return counter.position + custom + 8;

@@ -211,7 +211,7 @@ class CQZFForm : public CQZFObject {
   void setDragOutline(bool outline) { dragOutline_ = outline; }
   // Places the gadget area (a form whose area another object drives).
   void setGadgetRect(const QZRect& rect) { gadgetRect_ = rect; }
-  void send(QZFFormEventType type) { static_cast<void>(onEvent({type})); }
+  void send(QZFFormEventType type) { onEvent({type}); }
   CQZFGraphics* getGraphics() const { return graphics_; }
   CQZFFontManager* getFontManager() const { return fonts_; }
 

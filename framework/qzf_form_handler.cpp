@@ -84,7 +84,7 @@ void CQZFFormHandler::remove(size_t index) {
   CQZFForm* form = forms_[index].get();
   const bool passOn = passesActivityOn();
   if (passOn) form->obscure();
-  static_cast<void>(form->onEvent({kQZFFormRemoved}));
+  form->onEvent({kQZFFormRemoved});
   // The form's own events may have opened forms above it: find it again.
   for (index = forms_.size(); index-- > 0 && forms_[index].get() != form;) {
   }
@@ -182,6 +182,7 @@ int16_t CQZFFormHandler::saveForms(uint32_t creator, const char16_t* name) {
   QZStatus r = database->open(name, creator, kUserType, false);
   if (r == 0) r = database->removeAllResources();
   if (r != 0) {
+    // Whatever was open is dropped unwritten: a new file takes its place.
     static_cast<void>(database->discard());
     r = database->create(name, creator, kUserType);
     if (r == 0) r = database->open(name, creator, kUserType, false);
@@ -190,16 +191,17 @@ int16_t CQZFFormHandler::saveForms(uint32_t creator, const char16_t* name) {
   uint16_t id = 0;
   for (size_t i = 0; i < forms_.size(); ++i) {
     CQZFForm& form = *forms_[i];
-    static_cast<void>(form.onEvent({kQZFFormSaving}));
+    form.onEvent({kQZFFormSaving});
     const int32_t size = form.getSaveSize();
     if (form.getName()[0] && !form.isClosed()) {
       if (writeRecord(*database, form, id, size) < 0) {
+        // Dropped unwritten: the file keeps what was saved before.
         static_cast<void>(database->discard());
         return QZ_ERR_OVERRUN;
       }
       ++id;
     }
-    static_cast<void>(form.onEvent({kQZFFormSaved}));
+    form.onEvent({kQZFFormSaved});
   }
   return database->close() < 0 ? QZ_ERR_OVERRUN : 0;
 }
@@ -210,6 +212,7 @@ bool CQZFFormHandler::restoreRecord(CQZFRsrcDatabase& database, uint8_t* record,
   uint32_t checksum = 0;
   uint16_t version = 0, formId = 0, language = 0;
   char tag[kNameSize + 1] = {};
+  // The size was checked above: every field of the head reads.
   static_cast<void>(serialiseU32(stream, &checksum, 1));
   if (checksum != QZComputePreferencesChecksum(record, size)) return false;
   static_cast<void>(serialiseU16(stream, &version, 1));
@@ -221,14 +224,14 @@ bool CQZFFormHandler::restoreRecord(CQZFRsrcDatabase& database, uint8_t* record,
   if (!form || (language != language_ && !form->isAnyLanguage())) return false;
   if (openForm(formId, std::move(form), 0) != 0 || getTopFormId() != formId) return false;
   CQZFForm& opened = *top();
-  static_cast<void>(opened.onEvent({kQZFFormRestoring}));
+  opened.onEvent({kQZFFormRestoring});
   if (opened.restoreState(stream, &database) != 0) {
     // A form read only in part is never kept.
     opened.invalidate();
     opened.close();
     return false;
   }
-  static_cast<void>(opened.onEvent({kQZFFormRestored}));
+  opened.onEvent({kQZFFormRestored});
   return true;
 }
 
@@ -259,6 +262,7 @@ int16_t CQZFFormHandler::restoreRecords(CQZFRsrcDatabase& database, int32_t keep
     for (const CQZFRsrcDatabase::Record& record : records) {
       good = good && restoreRecord(database, record.bytes, record.size);
     }
+    // Resources stay in memory until the database closes: releasing tells nothing.
     static_cast<void>(database.releaseResource(kSavedFormType, id));
     if (!good) {
       damage_.formsDropped = true;

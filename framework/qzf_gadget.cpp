@@ -169,7 +169,7 @@ void CQZFGadget::setTextFromStringId(uint16_t stringId) {
 
 void CQZFGadget::sendEvent(CQZFGadgetEvent event) {
   event.gadgetId = static_cast<uint16_t>(id_);
-  if (form_) static_cast<void>(form_->onGadgetEvent(event));
+  if (form_) form_->onGadgetEvent(event);
 }
 
 bool CQZFGadget::hasBlob(uint16_t id) const { return graphics_ && id != QZ_NO_ID && graphics_->getBlob(id); }

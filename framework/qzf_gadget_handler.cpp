@@ -253,7 +253,7 @@ Handled CQZFGadgetHandler::onPen(const QZFPenEvent& pen) {
 }
 
 void CQZFGadgetHandler::onTextInput(const char16_t* text) {
-  for (size_t i = 0; i < gadgets_.size(); ++i) static_cast<void>(gadgets_[i]->onTextInput(text));
+  for (size_t i = 0; i < gadgets_.size(); ++i) gadgets_[i]->onTextInput(text);
 }
 
 int16_t CQZFGadgetHandler::serialise(SerialiseStream& stream) {

@@ -69,7 +69,7 @@ void CQZFGadgetKeyboard::press(int column, int row) {
   if (index < 0 || !form) return;
   const bool shiftBefore = shift_;
   // The character goes the whole way round the form, and so back to us.
-  static_cast<void>(form->onKey(QZFKeyEvent::character(characterOf(keys_[static_cast<size_t>(index)]))));
+  form->onKey(QZFKeyEvent::character(characterOf(keys_[static_cast<size_t>(index)])));
   if (shift_ == shiftBefore) shift_ = false;
   invalidate();
 }

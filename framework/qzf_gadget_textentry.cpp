@@ -156,6 +156,7 @@ bool CQZFGadgetTextEntry::type(char16_t c) {
 }
 
 Handled CQZFGadgetTextEntry::onTextInput(const char16_t* text) {
+  // A character the entry refuses is left out, as its key would be.
   for (const char16_t* c = text; c && *c; ++c) static_cast<void>(type(*c));
   return Handled::kDone;
 }

@@ -60,7 +60,7 @@ bool CQZFMenu::isDirty() const { return graphics_ && graphics_->isRectangleDirty
 CQZFMenuHandler* CQZFMenu::handler() const { return findOwner<CQZFMenuHandler>(); }
 
 void CQZFMenu::sendChosen(uint16_t itemId) {
-  if (auto* form = findOwner<CQZFForm>()) static_cast<void>(form->onMenuEvent({id_, kQZFMenuItemChosen, itemId}));
+  if (auto* form = findOwner<CQZFForm>()) form->onMenuEvent({id_, kQZFMenuItemChosen, itemId});
 }
 
 int CQZFMenu::screenWidth() const { return graphics_ ? graphics_->getScreenWidth() : 0; }

@@ -64,6 +64,7 @@ void CQZFMenuBar::choose(int index) {
   if (!menus) return;
   if (item.flags & kQZFItemSubmenu) {
     const bool below = (flags_ & kQZFPlaceTop) != 0;
+    // A failure is reported by the handler; the item opens nothing.
     static_cast<void>(menus->openSubmenu(item.id, getItemX(index), below ? rect_.y + rect_.h : rect_.y,
                                          below ? kBelowBar : kAboveBar));
     return;

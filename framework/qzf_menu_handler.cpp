@@ -97,7 +97,7 @@ int16_t CQZFMenuHandler::openMenu(uint16_t menuId) {
   menus_.push_back(std::move(menu));
   CQZFForm* owner = form();
   if (!owner) return fail(kOpenLine, QZ_ERR_BAD_STATE);
-  static_cast<void>(owner->onMenuEvent({menuId, kQZFMenuOpened, QZ_NO_ID}));
+  owner->onMenuEvent({menuId, kQZFMenuOpened, QZ_NO_ID});
   syncCover();
   return result;
 }
@@ -112,7 +112,7 @@ int16_t CQZFMenuHandler::openSubmenu(uint16_t menuId, int x, int y, uint8_t flag
   opened.update();
   CQZFForm* owner = form();
   if (!owner) return fail(kSubmenuLine, QZ_ERR_BAD_STATE);
-  static_cast<void>(owner->onMenuEvent({menuId, kQZFMenuOpened, QZ_NO_ID}));
+  owner->onMenuEvent({menuId, kQZFMenuOpened, QZ_NO_ID});
   syncCover();
   return result;
 }
@@ -160,13 +160,13 @@ void CQZFMenuHandler::toggleMenu() {
     } else {
       root()->show(true);
       syncCover();
-      if (root()->getMenuKind() == kQZFMenuKindBar) static_cast<void>(root()->onKey(QZFKeyEvent::key(kQZFKeyReturn)));
+      if (root()->getMenuKind() == kQZFMenuKindBar) root()->onKey(QZFKeyEvent::key(kQZFKeyReturn));
     }
   }
   syncCover();
   CQZFForm* owner = form();
   if (!root() || !root()->isShown() || !owner) return;
-  static_cast<void>(owner->onMenuEvent({newest()->getId(), kQZFMenuOpened, QZ_NO_ID}));
+  owner->onMenuEvent({newest()->getId(), kQZFMenuOpened, QZ_NO_ID});
   if (root()) root()->update();
 }
 

@@ -126,6 +126,7 @@ void CQZFMenuPopup::choose(int index) {
     const int rowY = getRowY(index);
     const bool upper = rowY < screenHeight() / 2;
     const uint8_t side = opensLeft_ ? kQZFPlaceRight : kQZFPlaceLeft;
+    // A failure is reported by the handler; the item opens nothing.
     static_cast<void>(menus->openSubmenu(item.id, opensLeft_ ? rect_.x : rect_.x + rect_.w,
                                          upper ? rowY : rowY + rowHeight_,
                                          static_cast<uint8_t>(side | (upper ? kQZFPlaceTop : kQZFPlaceBottom))));

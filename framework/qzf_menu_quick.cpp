@@ -65,6 +65,7 @@ void CQZFMenuQuick::work(int side) {
   if (!menus) return;
   const int y = (flags_ & kQZFQuickOpensUp) ? screenHeight() - b.rect.h : b.rect.h;
   const uint8_t placement = static_cast<uint8_t>(flags_ + (side == 0 ? kQZFPlaceLeft : kQZFPlaceRight));
+  // A failure is reported by the handler; the item opens nothing.
   static_cast<void>(menus->openSubmenu(b.itemId, side == 0 ? 0 : screenWidth(), y, placement));
 }
 

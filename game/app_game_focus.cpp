@@ -251,6 +251,7 @@ void CAppGame::onKey(int keyCode) {
         cursorRow_ > 0) {
       --cursorRow_;
     }
+    // At the edge the focus stays where it is.
     static_cast<void>(focusStep(keyCode));
     return;
   }

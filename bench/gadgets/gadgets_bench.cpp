@@ -199,7 +199,7 @@ void BM_ThousandRowListScrolledByOneRow(benchmark::State& state) {
     // Down to the end and back up: every step past the first page scrolls.
     if (list->onKey(QZFKeyEvent::key(direction)) != Handled::kDone) {
       direction = direction == kQZFKeyDown ? kQZFKeyUp : kQZFKeyDown;
-      static_cast<void>(list->onKey(QZFKeyEvent::key(direction)));
+      list->onKey(QZFKeyEvent::key(direction));
     }
     b.drawFrame();
   }

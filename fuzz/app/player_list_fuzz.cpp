@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (current != -1 && !list.isValidIndex(current)) __builtin_trap();
   char16_t database[CAppPreferences::kDatabaseNameUnits] = {};
   if (list.isValidIndex(current) && !list.getDatabaseName(current, database)) __builtin_trap();
-  // The list keeps working on what was read.
+  // The list keeps working on what was read (a refusal is an answer too).
   static_cast<void>(list.addUser(u"Fuzz", nullptr));
   static_cast<void>(list.deleteUser(0));
   return 0;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // What was read is used: book a game on it.
   const uint32_t type = profile.settings.currentGameType;
-  static_cast<void>(profile.recordGameResult(type, input.size() % 2 == 0, 100, 1, 2, {true, true, type}));
+  profile.recordGameResult(type, input.size() % 2 == 0, 100, 1, 2, {true, true, type});
   std::vector<uint8_t> first = write(profile);
   CAppProfile again;
   SerialiseStream back{SERIALISE_READ_MEMORY, first.data(), static_cast<uint16_t>(first.size()), 0, nullptr};

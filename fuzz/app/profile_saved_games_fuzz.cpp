@@ -25,11 +25,10 @@ constexpr char16_t kName[] = u"Fuzz-QZSUser";
 
 CAppApplication& application() {
   static CAppApplication app;
-  static const bool registered = [] {
+  [[maybe_unused]] static const bool registered = [] {
     app.registerClass<CAppUserForm>("frmuser");
     return true;
   }();
-  static_cast<void>(registered);
   return app;
 }
 
@@ -59,9 +58,11 @@ bool replaceSavedGames(const uint8_t* data, size_t size) {
     if (trueChecksums && bytes.size() >= 4) {
       base::storeBE32(bytes.data(), QZComputePreferencesChecksum(bytes.data(), static_cast<uint32_t>(bytes.size())));
     }
+    // None there yet is the usual case; the add below is checked.
     static_cast<void>(db.removeResource(CAppUserForm::kSavedGameType, static_cast<uint16_t>(slot)));
     if (!bytes.empty() &&
         db.addResource(CAppUserForm::kSavedGameType, static_cast<uint16_t>(slot), bytes.size(), bytes.data()) != 0) {
+      // The input is refused whether or not the discard succeeds.
       static_cast<void>(db.discard());
       return false;
     }

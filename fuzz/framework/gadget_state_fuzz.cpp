@@ -135,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!gadgets || size > 0xFFFF) return 0;
   std::vector<uint8_t> bytes(data, data + size);
   SerialiseStream reader{SERIALISE_READ_MEMORY, bytes.data(), static_cast<uint16_t>(bytes.size())};
+  // Input that does not read is what the target is for: whatever was taken must hold.
   static_cast<void>(gadgets->serialise(reader));
   // Whatever was taken writes back whole.
   SerialiseStream counter;

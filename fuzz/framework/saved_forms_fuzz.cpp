@@ -49,11 +49,10 @@ bool writeDatabase(std::vector<uint8_t> record, bool trueChecksum) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CQZFApplication app;
-  static const bool registered = [] {
+  [[maybe_unused]] static const bool registered = [] {
     app.registerClass<FuzzForm>("frmfuzz");
     return true;
   }();
-  static_cast<void>(registered);
   cleanFuzzFolder();
   if (size == 0 || size > 0xFFFF) return 0;
   if (!writeDatabase(std::vector<uint8_t>(data + 1, data + size), (data[0] & 1) == 0)) return 0;

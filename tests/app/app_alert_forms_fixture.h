@@ -66,7 +66,7 @@ class AlertFormsTest : public AppTest {
     CQZFGadgetEvent event;
     event.gadgetId = button;
     event.type = kQZFEventButton;
-    static_cast<void>(form.onGadgetEvent(event));
+    form.onGadgetEvent(event);
   }
   static std::u16string text(const CQZFForm& form, uint16_t gadget) {
     const char16_t* t = form.getGadgetText(gadget);

@@ -2,6 +2,9 @@
 // opened from their real descriptions over a real play screen: the streak
 // each end form shows, what the alert buttons do to the game and the
 // profile, the trophy and unlock alerts, page turning and resetting.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,27 @@ TEST_F(AlertFormsTest, LeavingKeepsTheGameAndTheNextStartOffersIt) {
   press(*app_->getFormHandler()->findForm(kAppFormResumeGame), 1231);
   frames(1);
   EXPECT_EQ(forms(), "1190 1010");
+  EXPECT_EQ(profile().getSavedGameLength(0), 0);
+}
+
+// A kept game whose bytes no longer read is not dealt anew in silence: the
+// player goes back to the title, is told, and the game is not offered again.
+TEST_F(AlertFormsTest, ASavedGameThatCannotBeReadBackIsToldAndDropped) {
+  ASSERT_NE(play(), nullptr);
+  press(*open(1220, kAppTagAlert), 1221);
+  frames(1);
+  const uint16_t length = profile().getSavedGameLength(0);
+  ASSERT_GT(length, 0);
+  std::unique_ptr<uint8_t[]> damaged(new uint8_t[length]);
+  std::copy_n(profile().getSavedGame(0), length, damaged.get());
+  // The middle of the record: card and pile records, none of them valid.
+  std::fill(damaged.get() + length / 3, damaged.get() + 2 * length / 3, uint8_t{0xFF});
+  profile().setSavedGame(0, std::move(damaged), length);
+  app_->startChosenGame();
+  frames(1);
+  press(*app_->getFormHandler()->findForm(kAppFormResumeGame), 1231);
+  frames(1);
+  EXPECT_EQ(forms(), "1190 1000 1240");
   EXPECT_EQ(profile().getSavedGameLength(0), 0);
 }
 
@@ -285,10 +309,10 @@ TEST_F(AlertFormsTest, TheStatisticsTurnTheirPagesRoundAndShowTheFigures) {
   EXPECT_EQ(stats->page(), 0);
   // The arrow keys turn the pages while the page name has the focus.
   stats->getGadgetHandler()->setFocus(CAppStatsForm::kPageName);
-  static_cast<void>(stats->onKey(QZFKeyEvent::key(kQZFKeyRight)));
+  stats->onKey(QZFKeyEvent::key(kQZFKeyRight));
   EXPECT_EQ(stats->page(), 1);
-  static_cast<void>(stats->onKey(QZFKeyEvent::key(kQZFKeyLeft)));
-  static_cast<void>(stats->onKey(QZFKeyEvent::key(kQZFKeyLeft)));
+  stats->onKey(QZFKeyEvent::key(kQZFKeyLeft));
+  stats->onKey(QZFKeyEvent::key(kQZFKeyLeft));
   EXPECT_EQ(stats->page(), 12);
 }
 

@@ -248,9 +248,9 @@ TEST_F(AppApplicationTest, TheDumpShowsTheStatisticsOfAllGamesAndOfTheGameShown)
   createPlayer(u"Ann");
   CAppProfile& profile = app_->getUserForm()->profile();
   const CAppProfile::GameState none;
-  static_cast<void>(profile.recordGameResult(1, true, 100, 0, 0, none));
-  static_cast<void>(profile.recordGameResult(1, false, 100, 0, 0, none));
-  static_cast<void>(profile.recordGameResult(2, true, 100, 0, 0, none));
+  profile.recordGameResult(1, true, 100, 0, 0, none);
+  profile.recordGameResult(1, false, 100, 0, 0, none);
+  profile.recordGameResult(2, true, 100, 0, 0, none);
   app_->getSettings()->currentGameType = 1;
   std::string dump;
   app_->describe(dump);

@@ -104,7 +104,7 @@ class TestNewGameForm : public CAppNewGameForm {
   int16_t open(uint16_t formId, uint32_t param) override {
     if (const int16_t r = bindProfile(); r < 0) return r;
     if (const int16_t r = prepareOpen(formId, param); r < 0) return r;
-    static_cast<void>(onEvent({kQZFFormOpened}));
+    onEvent({kQZFFormOpened});
     return 0;
   }
 };
@@ -123,10 +123,10 @@ class TestChooseSeedForm : public CAppChooseSeedForm {
     digits.accepted = 2;
     entry.part = digits;
     if (const int16_t r = addGadget(entry, std::make_unique<CQZFGadgetTextEntry>()); r < 0) return r;
-    static_cast<void>(onEvent({kQZFFormOpened}));
+    onEvent({kQZFFormOpened});
     return 0;
   }
-  void press(uint16_t button) { static_cast<void>(onGadgetEvent({.gadgetId = button, .type = kQZFEventButton})); }
+  void press(uint16_t button) { onGadgetEvent({.gadgetId = button, .type = kQZFEventButton}); }
 };
 
 // The game options form with its four boxes.
@@ -142,7 +142,7 @@ class TestGameSettingsForm : public CAppGameSettingsForm {
       box.part = QZFCheckboxPart();
       if (const int16_t r = addGadget(box, std::make_unique<CQZFGadgetCheckbox>()); r < 0) return r;
     }
-    static_cast<void>(onEvent({kQZFFormOpened}));
+    onEvent({kQZFFormOpened});
     return 0;
   }
 };

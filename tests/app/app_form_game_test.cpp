@@ -37,10 +37,10 @@ class AppFormGameTest : public AppTest {
     frames(1);
     return form;
   }
-  static void key(CAppGameForm& form, int32_t code) { static_cast<void>(form.onKey(QZFKeyEvent::key(code))); }
-  static void character(CAppGameForm& form, char c) { static_cast<void>(form.onKey(QZFKeyEvent::character(c))); }
+  static void key(CAppGameForm& form, int32_t code) { form.onKey(QZFKeyEvent::key(code)); }
+  static void character(CAppGameForm& form, char c) { form.onKey(QZFKeyEvent::character(c)); }
   static void pen(CAppGameForm& form, int type, int x, int y) {
-    static_cast<void>(form.onPen(QZFPenEvent::make(type, x, y)));
+    form.onPen(QZFPenEvent::make(type, x, y));
   }
 };
 

@@ -63,7 +63,7 @@ class AppRulesFormTest : public AppTest {
         << app_->getLastErrorReport();
     return dynamic_cast<CAppSpecificGameSettingsForm*>(top());
   }
-  static void key(CQZFForm& form, int32_t code) { static_cast<void>(form.onKey(QZFKeyEvent::key(code))); }
+  static void key(CQZFForm& form, int32_t code) { form.onKey(QZFKeyEvent::key(code)); }
   static Handled press(CQZFForm& form, uint16_t id) {
     CQZFGadgetEvent event;
     event.gadgetId = id;

@@ -29,7 +29,7 @@ class InstalledAppTest : public AppTest {
     install();
     ASSERT_EQ(CQZResourceManager::instance().addSourceDatabases(QZFourCC("QzSo"), QZ_TYPE_ARES), 0);
     // The display's pictures, as the start-up picks them.
-    static_cast<void>(CQZResourceManager::instance().setModeAndLanguage(displayMode_, 1033));
+    ASSERT_EQ(CQZResourceManager::instance().setModeAndLanguage(displayMode_, 1033), QZ_OK);
     QZFSetLanguage(1033);
   }
   void TearDown() override {
@@ -54,7 +54,7 @@ class InstalledAppTest : public AppTest {
   static void setLanguage(uint16_t language) {
     QZFSetLanguage(language);
     CQZResourceManager& resources = CQZResourceManager::instance();
-    static_cast<void>(resources.setModeAndLanguage(resources.graphicsMode(), language));
+    EXPECT_EQ(resources.setModeAndLanguage(resources.graphicsMode(), language), QZ_OK);
   }
 
   // The display letter whose pictures are used: 'D' portrait, 'E' landscape.

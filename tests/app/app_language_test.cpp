@@ -23,7 +23,7 @@ class LanguageTest : public ::testing::Test {
   }
   virtual bool withIdMap() const { return true; }
   std::u16string text(uint16_t id, uint16_t language) {
-    static_cast<void>(manager_.setModeAndLanguage(0, language));
+    EXPECT_EQ(manager_.setModeAndLanguage(0, language), QZ_OK);
     QZResourceHandle* handle = manager_.getString(id);
     if (!handle) return u"(none)";
     std::u16string out = handle->getText();

@@ -38,7 +38,7 @@ class KeypadWinTest : public AppTest {
     ASSERT_FALSE(form_->game()->isDealPending());
   }
   CAppGame& game() const { return *form_->game(); }
-  void press(int32_t code) const { static_cast<void>(form_->onKey(QZFKeyEvent::key(code))); }
+  void press(int32_t code) const { form_->onKey(QZFKeyEvent::key(code)); }
   // Frames a second apart until every card in flight has landed (a deal
   // sends its cards a quarter of a second apart).
   void fly() {
@@ -94,8 +94,8 @@ class KeypadWinTest : public AppTest {
     EXPECT_EQ(app_->getSettings()->dealNumber[type - 1], 2u);
     // Undo and redo do nothing on a finished game.
     const size_t undo = game().state().undoSize();
-    static_cast<void>(form_->onKey(QZFKeyEvent::character('u')));
-    static_cast<void>(form_->onMenuEvent({CAppGameForm::kPlayMenu, kQZFMenuItemChosen, CAppGameForm::kMenuUndo}));
+    form_->onKey(QZFKeyEvent::character('u'));
+    form_->onMenuEvent({CAppGameForm::kPlayMenu, kQZFMenuItemChosen, CAppGameForm::kMenuUndo});
     EXPECT_EQ(game().state().undoSize(), undo);
   }
   // Runs the end animation out: every card leaves the table, and the

@@ -66,7 +66,7 @@ class PlayScreenLookTest : public InstalledAppTest {
     ASSERT_GE(app_->tick(), 0);
     app_->drawFrame();
   }
-  void press(int32_t code) const { static_cast<void>(form_->onKey(QZFKeyEvent::key(code))); }
+  void press(int32_t code) const { form_->onKey(QZFKeyEvent::key(code)); }
 
   // The table's own picture under the play screen.
   uint16_t background(int x, int y) const {

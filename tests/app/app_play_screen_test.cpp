@@ -38,10 +38,10 @@ class PlayScreenTest : public InstalledAppTest {
     ASSERT_FALSE(game().isDealPending());
   }
   CAppGame& game() const { return *form_->game(); }
-  void press(int32_t code) const { static_cast<void>(form_->onKey(QZFKeyEvent::key(code))); }
+  void press(int32_t code) const { form_->onKey(QZFKeyEvent::key(code)); }
   void tap(int x, int y) const {
-    static_cast<void>(form_->onPen(QZFPenEvent::make(1, x, y)));
-    static_cast<void>(form_->onPen(QZFPenEvent::make(0, x, y)));
+    form_->onPen(QZFPenEvent::make(1, x, y));
+    form_->onPen(QZFPenEvent::make(0, x, y));
   }
   void tapPile(int index) const {
     const CAppCardPile& p = *game().pile(index);
@@ -97,7 +97,7 @@ TEST_F(PlayScreenTest, TheClockCountsAgainOnceTheFormsOverThePlayScreenClose) {
   } kCovers[] = {{'i', kFormInstructions}, {'d', CAppGameForm::kRestartAlert}, {'s', CAppGameForm::kChooseDeal}};
   for (const auto& cover : kCovers) {
     SCOPED_TRACE(cover.formId);
-    static_cast<void>(form_->onKey(QZFKeyEvent::character(cover.key)));
+    form_->onKey(QZFKeyEvent::character(cover.key));
     frames(1);
     CQZFForm* over = app_->getFormHandler()->findForm(cover.formId);
     ASSERT_NE(over, nullptr) << forms();
@@ -120,7 +120,7 @@ TEST_F(PlayScreenTest, TheClockCountsAgainOnceTheFormsOverThePlayScreenClose) {
 TEST_F(PlayScreenTest, TheHintKeyMarksAFreecellCardThatCanMove) {
   deal(kGameFreecell, 1);
   const std::vector<uint16_t> before = screen();
-  static_cast<void>(form_->onKey(QZFKeyEvent::character('h')));
+  form_->onKey(QZFKeyEvent::character('h'));
   const CAppHints& hints = game().hints();
   ASSERT_TRUE(hints.isVisible());
   for (int i = 0; i < 100 && hints.level() != 255; ++i) {

@@ -18,6 +18,7 @@
 #include "base/byte_order.h"
 #include "qz_database_file.h"
 #include "qz_preferences.h"
+#include "qz_resource_database.h"
 #include "qzf_resource.h"
 #include "wince/host/shell.h"
 #include "wince/host/window.h"
@@ -150,6 +151,26 @@ class AppSavedDataTest : public InstalledAppTest {
     return text ? text : u"";
   }
   static std::u16string stringOf(uint16_t id) { return CQZFResourceManager::getStringText(id); }
+  // Stops the program, answering each message box it shows; their texts.
+  std::vector<std::u16string> toldAtStop() {
+    std::vector<wince::ModalKind> modals;
+    wince::setModalHook([&modals](HWND window, wince::ModalKind kind) {
+      modals.push_back(kind);
+      wince::endModalLoop(window, IDOK);
+    });
+    const size_t before = wince::messageBoxLog().size();
+    app_->shutdown();
+    app_.reset();
+    wince::setModalHook(nullptr);
+    std::vector<std::u16string> texts;
+    for (size_t i = before; i < wince::messageBoxLog().size(); ++i) {
+      EXPECT_EQ(modals.at(i - before), wince::ModalKind::MessageBox);
+      EXPECT_EQ(wince::messageBoxLog()[i].answer, IDOK);
+      texts.push_back(wince::messageBoxLog()[i].text);
+    }
+    EXPECT_EQ(modals.size(), texts.size());
+    return texts;
+  }
   static std::u16string told(uint16_t text, const std::u16string& tail) {
     std::u16string t = stringOf(text);
     for (size_t at; (at = t.find(u"#a")) != std::u16string::npos;) t.replace(at, 2, u"Ann");
@@ -394,6 +415,31 @@ TEST_F(AppSavedDataTest, AFailedSaveIsToldAndKeepsTheOldFile) {
   EXPECT_EQ(alertText(), u"");
 }
 
+// A game whose state cannot be written is not kept: the player is told, and
+// the game kept before stays as it was.
+TEST_F(AppSavedDataTest, AGameThatCannotBeKeptIsTold) {
+  class UnwritableForm : public StubForm {
+   public:
+    int16_t serialise(SerialiseStream& stream) override {
+      return stream.mode == SERIALISE_COUNT ? StubForm::serialise(stream) : QZ_ERR_OVERRUN;
+    }
+  };
+  makeAnn();
+  startAgain();
+  CAppUserForm* profile = app_->getUserForm();
+  const std::vector<uint8_t> kept(profile->profile().getSavedGame(kSavedSlot),
+                                  profile->profile().getSavedGame(kSavedSlot) +
+                                      profile->profile().getSavedGameLength(kSavedSlot));
+  UnwritableForm game;
+  game.setOwner(app_->getFormHandler());
+  ASSERT_EQ(game.open(kAppFormGame, 0), 0);
+  EXPECT_LT(profile->storeSavedGame(kSavedSlot, game), 0);
+  frames(1);
+  EXPECT_EQ(alertText(), stringOf(2037));
+  ASSERT_EQ(profile->profile().getSavedGameLength(kSavedSlot), kept.size());
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), profile->profile().getSavedGame(kSavedSlot)));
+}
+
 // A save that fails while the program stops is told in a message box (the
 // players' alert has no next frame to show in); the old file stays.
 TEST_F(AppSavedDataTest, ASaveThatFailsAtTheStopIsToldInAMessageBox) {
@@ -401,22 +447,23 @@ TEST_F(AppSavedDataTest, ASaveThatFailsAtTheStopIsToldInAMessageBox) {
   startAgain();
   const std::vector<uint8_t> saved = readBytes(database());
   app_->getUserForm()->profile().statistics[0].games = 40;
-  std::vector<wince::ModalKind> modals;
-  wince::setModalHook([&modals](HWND window, wince::ModalKind kind) {
-    modals.push_back(kind);
-    wince::endModalLoop(window, IDOK);
-  });
-  const size_t before = wince::messageBoxLog().size();
   wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, ENOSPC);
-  app_->shutdown();
+  EXPECT_EQ(toldAtStop(), std::vector<std::u16string>{stringOf(2037)});
   wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
-  app_.reset();
-  wince::setModalHook(nullptr);
-  EXPECT_EQ(modals, std::vector<wince::ModalKind>{wince::ModalKind::MessageBox});
-  ASSERT_EQ(wince::messageBoxLog().size(), before + 1);
-  EXPECT_EQ(wince::messageBoxLog().back().text, stringOf(2037));
-  EXPECT_EQ(wince::messageBoxLog().back().answer, IDOK);
   EXPECT_EQ(readBytes(database()), saved);
+}
+
+// The player list's block that finds no room in the settings database is a
+// failed save too, though the file itself is written.
+TEST_F(AppSavedDataTest, APlayerListThatCannotBeStoredAtTheStopIsTold) {
+  makeAnn();
+  startAgain();
+  CQZResourceDatabase* settings = QZGetPreferencesDatabase();
+  ASSERT_EQ(settings->removeResource(QZPreferencesType(CAppPreferences::kPreferencesId, true), 0), QZ_OK);
+  const uint8_t filler = 0;
+  for (uint16_t id = 0; settings->addResource(QZFourCC("fill"), id, 1, &filler) == QZ_OK; ++id) {
+  }
+  EXPECT_EQ(toldAtStop(), std::vector<std::u16string>{stringOf(2037)});
 }
 
 }  // namespace

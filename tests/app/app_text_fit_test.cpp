@@ -202,7 +202,7 @@ class TextFitTest : public InstalledAppTest {
     const uint8_t* bytes = lock.lock(QZFourCC("aFRM"), formId);
     const std::span<const int16_t> values = app_->getCurrentValueTable();
     const QZFDescriptionContext context{values.data(), values.size(), CQZFResourceManager::getStringText};
-    if (bytes) static_cast<void>(QZFReadFormDescription(bytes, lock.size(), context, &d));
+    if (bytes) EXPECT_EQ(QZFReadFormDescription(bytes, lock.size(), context, &d), QZ_OK) << formId;
     return d;
   }
 

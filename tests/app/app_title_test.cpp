@@ -55,7 +55,7 @@ TEST_F(AppTitleTest, TheTitleNamesTheGameInFrontAndThePlayer) {
     wince::advanceClock(20);
     frames(1);
   }
-  static_cast<void>(title()->onKey(QZFKeyEvent::key(kQZFKeyRight)));
+  title()->onKey(QZFKeyEvent::key(kQZFKeyRight));
   EXPECT_EQ(gadgetText(CAppTitleForm::kGameName), u"Pyramid");
 }
 
@@ -167,12 +167,12 @@ TEST_F(AppTitleTest, TheSoundFormOffersTheMusicsVolumeAndMute) {
   unmute.gadgetId = CAppSoundSettingsForm::kMusicMuted;
   unmute.type = kQZFEventCheckbox;
   unmute.checked = 0;
-  static_cast<void>(sound->onGadgetEvent(unmute));
+  sound->onGadgetEvent(unmute);
   CQZFGadgetEvent slide;
   slide.gadgetId = CAppSoundSettingsForm::kMusicVolume;
   slide.type = kQZFEventSliderbar;
   slide.value = 25;
-  static_cast<void>(sound->onGadgetEvent(slide));
+  sound->onGadgetEvent(slide);
   EXPECT_EQ(audio().getMusicVolume(), 128);
   EXPECT_FALSE(audio().isMusicMuted());
   EXPECT_EQ(QZGetSongPlayer()->getVolume(), playerVolume(128));

@@ -425,7 +425,7 @@ TEST_F(CoveredSoftKeysTest, TheStripShowsTheTopFormsSoftKeysOrNone) {
     frame();
     EXPECT_EQ(strip(), screenKeys);
     if (c.fromMenu) {
-      screen->onChosen = [&](const QZFMenuEvent&) { static_cast<void>(open(c.cover)); };
+      screen->onChosen = [&](const QZFMenuEvent&) { EXPECT_NE(open(c.cover), nullptr); };
       softKey(VK_TSOFT2);
       frame();
       press(VK_DOWN);
@@ -608,7 +608,7 @@ TEST_F(MenuBarTest, TapsChooseBarAndPopupItems) {
 TEST_F(MenuBarTest, AnItemThatReplacesTheMenuDoesNotPullTheRugFromUnderIt) {
   MenuForm* form = open(1);
   ASSERT_NE(form, nullptr);
-  form->onChosen = [form](const QZFMenuEvent&) { static_cast<void>(form->getMenuHandler()->openMenu(22)); };
+  form->onChosen = [form](const QZFMenuEvent&) { EXPECT_EQ(form->getMenuHandler()->openMenu(22), 0); };
   menuKey();
   press(VK_RETURN);
   EXPECT_EQ(menus(form)->getMenuId(), 22);

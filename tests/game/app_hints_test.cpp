@@ -159,7 +159,7 @@ TEST(Hints, ASearchReplacesTheHintsOfTheLastOne) {
   Table t(kGameKlondike, 1);
   const int before = t.game->hints().candidateCount();
   ASSERT_GT(before, 0);
-  static_cast<void>(t.game->findMoves());
+  t.game->findMoves();
   EXPECT_EQ(t.game->hints().candidateCount(), before);
 }
 

@@ -5,12 +5,14 @@
 // headless program: the stylus's taps and drags at the cards' places, or the
 // keys that move the focus and Select. The line is played once more with the
 // animations on to time each move's wait and to see the game won. What was
-// tried goes to the error stream; a game with no win found ends with 1.
+// tried goes to the error stream; a game with no win found ends with 1, and a
+// deal or position the game cannot make or take back ends the search with 3.
 // DEALS deals are tried from FIRST_DEAL (300 from 1 by default); NODES bounds
 // the first search of a deal (5000 positions by default), and each of the
 // searches with a shaken move order after it has a tenth of that.
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,14 +111,8 @@ void printHeader(const Request& r, uint32_t deal, const std::vector<SolveStep>& 
       static_cast<unsigned long long>(r.firstDeal), deal, nodes);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Request r;
-  if (!parse(argc, argv, r)) {
-    std::fprintf(stderr, "usage: gamesolve GAME keys|stylus [FIRST_DEAL [DEALS [NODES]]]\n");
-    return 2;
-  }
+// The first win found, printed; 1 when none is found.
+int solve(const Request& r) {
   for (uint64_t d = r.firstDeal; d < r.firstDeal + r.deals && d <= kLastDealNumber; ++d) {
     const auto deal = static_cast<uint32_t>(d);
     long nodes = 0;
@@ -134,4 +130,20 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "gamesolve: no win found for %s\n", kGameNames[r.type - 1]);
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request r;
+  if (!parse(argc, argv, r)) {
+    std::fprintf(stderr, "usage: gamesolve GAME keys|stylus [FIRST_DEAL [DEALS [NODES]]]\n");
+    return 2;
+  }
+  try {
+    return solve(r);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "gamesolve: %s\n", e.what());
+    return 3;
+  }
 }

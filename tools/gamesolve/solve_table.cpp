@@ -1,5 +1,7 @@
 #include "solve_table.h"
 
+#include <stdexcept>
+
 #include "app_card.h"
 #include "app_foundation_pile.h"
 #include "app_in_hand_pile.h"
@@ -23,6 +25,12 @@ const char* keyName(int key) {
     case CAppGame::kKeyDown: return "down";
     default: return "action";
   }
+}
+
+// A game that cannot start or cannot take a position of its own back would
+// make every line after it wrong: the search stops there.
+void require(int16_t status, const char* what) {
+  if (status < 0) throw std::runtime_error(std::string(what) + " failed with status " + std::to_string(status));
 }
 
 }  // namespace
@@ -49,7 +57,7 @@ SolveTable::SolveTable(int32_t type, uint32_t deal, bool marks, bool animate) {
   if (!animate) services_.stillPlay();
   s.options[type - 1][kOptionMarkUseful] = marks ? 1 : 0;
   game_ = std::make_unique<CAppGame>(nullptr, &services_);
-  static_cast<void>(game_->init(type));
+  require(game_->init(type), "the deal");
   if (animate) settleFlights();
 }
 
@@ -84,12 +92,12 @@ uint32_t SolveTable::settleFlights() {
 
 std::vector<uint8_t> SolveTable::save() const {
   std::vector<uint8_t> bytes;
-  static_cast<void>(game_->saveToBytes(bytes));
+  require(game_->saveToBytes(bytes), "taking the position");
   return bytes;
 }
 
 void SolveTable::load(const std::vector<uint8_t>& bytes) {
-  static_cast<void>(game_->loadFromBytes(bytes));
+  require(game_->loadFromBytes(bytes), "going back to a position");
   services_.forms.clear();
 }
 

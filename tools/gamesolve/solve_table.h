@@ -33,6 +33,8 @@ class SolveTable {
  public:
   // marks: the drop targets worth marking are collected on a pick-up (the
   // search reads them); animate: cards fly, and settleFlights() lands them.
+  // A deal the game cannot make, like a failed save() or load(), throws
+  // std::runtime_error.
   SolveTable(int32_t type, uint32_t deal, bool marks, bool animate);
   // The game keeps the address of the services.
   SolveTable(const SolveTable&) = delete;
