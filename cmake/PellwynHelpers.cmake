@@ -70,10 +70,21 @@ function(pellwyn_test_folder name dir)
     PELLWYN_BINARY_DIR="${PROJECT_BINARY_DIR}"
     PELLWYN_TEST_TMP="${PROJECT_BINARY_DIR}/test-tmp/${name}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
-  # Parameterised tests are named by their name generators (tests/common/
-  # param_name.h), not by a print of the parameter.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "PELLWYN_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp/${name}")
+  pellwyn_test_suites(${name})
+endfunction()
+
+# pellwyn_test_suites(TARGET): registers a GoogleTest program with CTest, one
+# test a suite (a parameterised suite: a test), listed once the program is
+# built (cmake/PellwynTestSuites.cmake). Parameterised tests are named by their
+# name generators (tests/common/param_name.h), not by a print of the parameter.
+function(pellwyn_test_suites name)
+  set(listed ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name} -DOUTPUT=${listed}
+            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DTMP=${PROJECT_BINARY_DIR}/test-tmp/${name}
+            -P ${PROJECT_SOURCE_DIR}/cmake/PellwynTestSuites.cmake
+    BYPRODUCTS ${listed} VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${listed})
 endfunction()
 
 # pellwyn_fuzz_target(NAME SOURCE DEPS ... [INCLUDES ...] [DEFINITIONS ...]):
