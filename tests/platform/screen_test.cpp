@@ -5,6 +5,7 @@
 #include "graphics_fixture.h"
 #include "qz_fill.h"
 #include "qz_screen.h"
+#include "wince/host/shell.h"
 
 namespace {
 
@@ -146,6 +147,9 @@ TEST_F(ScreenTest, RotatedCopies) {
 namespace {
 
 TEST_F(ScreenTest, TheDeviceDisplayWithAndWithoutFullScreen) {
+  // The shell as at a device's start: a program run earlier in this process
+  // may have left the task bar hidden.
+  wince::resetShell();
   const QZDisplay full = QZQueryDisplay(true);
   EXPECT_EQ(full.width, 240);
   EXPECT_EQ(full.height, 320);
