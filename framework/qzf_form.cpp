@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_application.h"
 #include "qzf_font_manager.h"
 #include "qzf_form_description.h"
@@ -527,28 +527,28 @@ int16_t CQZFForm::transferOwnState(SerialiseStream& stream, CQZFRsrcDatabase* da
                 : restoreCustomState(stream.limit, stream.position, database, stream.data);
 }
 
+void CQZFForm::walkState(CAppFieldWalk& walk, SerialiseStream& stream, CQZFRsrcDatabase* database, uint16_t& menuId,
+                         bool saving) {
+  walk.part([this, &stream] { return gadgets_ ? gadgets_->serialise(stream) : 0; })
+      .u16(menuId)
+      .u32(openParam_)
+      .part([this, &stream, database, saving] { return transferOwnState(stream, database, saving); });
+}
+
 int16_t CQZFForm::saveState(SerialiseStream& stream, CQZFRsrcDatabase* database) {
   uint16_t menuId = menus_ ? menus_->getMenuId() : QZ_NO_ID;
-  int16_t r = gadgets_ ? gadgets_->serialise(stream) : 0;
-  if (r < 0) return fail(1101, r);
-  r = serialiseU16(stream, &menuId, 1);
-  if (r < 0) return fail(1104, r);
-  r = serialiseU32(stream, &openParam_, 1);
-  if (r < 0) return fail(1105, r);
-  r = transferOwnState(stream, database, true);
-  if (r < 0) return fail(getCustomStateSize() ? 1110 : 1114, r);
-  return 0;
+  CAppFieldWalk walk(stream);
+  walkState(walk, stream, database, menuId, true);
+  if (walk.ok()) return 0;
+  return fail(walk.failedEntry({1101, 1104, 1105, getCustomStateSize() ? 1110 : 1114}), walk.status());
 }
 
 int16_t CQZFForm::restoreState(SerialiseStream& stream, CQZFRsrcDatabase* database) {
-  int16_t r = gadgets_ ? gadgets_->serialise(stream) : 0;
-  if (r < 0) return fail(1126, r);
-  r = serialiseU16(stream, &menuId_, 1);
-  if (r < 0) return fail(1129, r);
-  r = serialiseU32(stream, &openParam_, 1);
-  if (r < 0) return fail(1132, r);
-  r = transferOwnState(stream, database, false);
-  if (r < 0) return fail(getCustomStateSize() ? 1137 : 1141, r);
+  CAppFieldWalk walk(stream);
+  walkState(walk, stream, database, menuId_, false);
+  if (!walk.ok()) {
+    return fail(walk.failedEntry({1126, 1129, 1132, getCustomStateSize() ? 1137 : 1141}), walk.status());
+  }
   if (fitToGadgets_) fitHeightToGadgets();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "qzf_events.h"
 #include "qzf_object.h"
 
+class CAppFieldWalk;
 class CQZFApplication;
 class CQZFFontManager;
 class CQZFGadget;
@@ -222,6 +223,9 @@ class CQZFForm : public CQZFObject {
   void takeHeader(const QZFFormDescription& description);
   // Writes or reads the custom state, or serialise without one.
   int16_t transferOwnState(SerialiseStream& stream, CQZFRsrcDatabase* database, bool saving);
+  // Walks the saved state: the gadgets' state, the menu id, the open parameter and the own state.
+  void walkState(CAppFieldWalk& walk, SerialiseStream& stream, CQZFRsrcDatabase* database, uint16_t& menuId,
+                 bool saving);
   bool hasFrame() const { return frame_[kQZFFrameTopLeft] != QZ_NO_ID; }
   int blobWidth(uint16_t id) const;
   int blobHeight(uint16_t id) const;

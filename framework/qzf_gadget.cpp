@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app_field_walk.h"
 #include "qzf_application.h"
 #include "qzf_form.h"
 #include "qzf_form_description.h"
@@ -194,4 +195,8 @@ int CQZFGadget::automaticHeight() const {
 
 int16_t CQZFGadget::report(const char* source, int line, int16_t code) {
   return CQZFApplication::report(this, source, line, code);
+}
+
+int16_t CQZFGadget::report(const char* source, std::initializer_list<int> lines, const CAppFieldWalk& walk) {
+  return walk.ok() ? 0 : report(source, walk.failedEntry(lines), walk.status());
 }

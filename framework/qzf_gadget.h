@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "qzf_form_description.h"
 #include "qzf_object.h"
 
+class CAppFieldWalk;
 class CQZFFontManager;
 class CQZFForm;
 class CQZFGraphics;
@@ -131,6 +133,9 @@ class CQZFGadget : public CQZFObject {
   // Forgets the neighbours and the form's padding (kinds that take neither).
   void dropPadding() { padding_ = 0; }
   int16_t report(const char* source, int line, int16_t code);
+  // 0 for a walk that went through whole, else the failure reported at the
+  // line of the field that failed (the fields' lines in walk order).
+  int16_t report(const char* source, std::initializer_list<int> lines, const CAppFieldWalk& walk);
 
   void setTakesFocus(bool takes) { takesFocus_ = takes; }
   void setGroupId(int16_t id) { groupId_ = id; }

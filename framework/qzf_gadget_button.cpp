@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_font_manager.h"
 #include "qzf_gadget_event.h"
 #include "qzf_gadget_parts.h"
@@ -123,10 +123,11 @@ void CQZFGadgetButton::replaceInText(const char16_t* token, const char16_t* valu
 
 int16_t CQZFGadgetButton::serialise(SerialiseStream& stream) {
   uint16_t minimum = static_cast<uint16_t>(minimumWidth_);
-  if (const int16_t r = serialiseU16(stream, &minimum, 1); r < 0) return report(kSource, 181, r);
   QZFOptionalText text = QZFTextOf(getText());
-  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 185, r);
+  CAppFieldWalk walk(stream);
+  walk.u16(minimum).text(text);
+  if (!walk.ok()) return report(kSource, {181, 185}, walk);
   minimumWidth_ = static_cast<int16_t>(minimum);
-  if (isReading(stream)) setText(text ? text->c_str() : nullptr);
+  if (walk.reading()) setText(text ? text->c_str() : nullptr);
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_font_manager.h"
 #include "qzf_form.h"
 #include "qzf_form_description.h"
@@ -147,10 +147,11 @@ void CQZFGadgetCheckbox::replaceInText(const char16_t* token, const char16_t* va
 
 int16_t CQZFGadgetCheckbox::serialise(SerialiseStream& stream) {
   uint32_t value = static_cast<uint32_t>(getValue());
-  if (const int16_t r = serialiseU32(stream, &value, 1); r < 0) return report(kSource, 173, r);
   QZFOptionalText text = QZFTextOf(getText());
-  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 176, r);
-  if (isReading(stream)) {
+  CAppFieldWalk walk(stream);
+  walk.u32(value).text(text);
+  if (!walk.ok()) return report(kSource, {173, 176}, walk);
+  if (walk.reading()) {
     setValue(static_cast<int32_t>(value));
     setText(text ? text->c_str() : nullptr);
   }

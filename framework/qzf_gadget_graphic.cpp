@@ -1,6 +1,6 @@
 #include "qzf_gadget_graphic.h"
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_form_description.h"
 #include "qzf_gadget_parts.h"
 #include "qzf_graphics.h"
@@ -61,7 +61,8 @@ void CQZFGadgetGraphic::setValue(int32_t blobId) {
 
 int16_t CQZFGadgetGraphic::serialise(SerialiseStream& stream) {
   uint32_t value = static_cast<uint32_t>(getValue());
-  if (const int16_t r = serialiseU32(stream, &value, 1); r < 0) return report(kSource, 90, r);
-  if (isReading(stream)) setValue(static_cast<int32_t>(value));
+  CAppFieldWalk walk(stream);
+  if (!walk.u32(value).ok()) return report(kSource, {90}, walk);
+  if (walk.reading()) setValue(static_cast<int32_t>(value));
   return 0;
 }

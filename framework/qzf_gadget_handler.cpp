@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_application.h"
 
 namespace {
@@ -259,19 +259,16 @@ void CQZFGadgetHandler::onTextInput(const char16_t* text) {
 int16_t CQZFGadgetHandler::serialise(SerialiseStream& stream) {
   uint16_t count = static_cast<uint16_t>(gadgets_.size());
   uint16_t focusedId = getFocusedId();
-  int16_t r = serialiseU16(stream, &count, 1);
-  if (r < 0) return fail(664, r);
-  if (isReading(stream) && count != gadgets_.size()) return QZ_ERR_BAD_STATE;
-  r = serialiseU16(stream, &focusedId, 1);
-  if (r < 0) return fail(665, r);
+  CAppFieldWalk walk(stream);
+  if (!walk.u16(count).ok()) return fail(664, walk.status());
+  if (walk.reading() && count != gadgets_.size()) return QZ_ERR_BAD_STATE;
+  if (!walk.u16(focusedId).ok()) return fail(665, walk.status());
   for (auto& g : gadgets_) {
     uint8_t tag[kNameSize] = {};
     std::memcpy(tag, g->getName(), sizeof tag);
-    r = serialiseBytes(stream, kNameSize, tag);
-    if (r < 0) return fail(674, r);
-    if (isReading(stream) && std::memcmp(tag, g->getName(), sizeof tag) != 0) return QZ_ERR_BAD_STATE;
-    r = g->serialise(stream);
-    if (r < 0) return fail(678, r);
+    if (!walk.u8s(tag, kNameSize).ok()) return fail(674, walk.status());
+    if (walk.reading() && std::memcmp(tag, g->getName(), sizeof tag) != 0) return QZ_ERR_BAD_STATE;
+    if (!walk.part([&g, &stream] { return g->serialise(stream); }).ok()) return fail(678, walk.status());
     g->layout();
   }
   if (focusedId != QZ_NO_ID) setFocus(focusedId);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_font_manager.h"
 #include "qzf_form_description.h"
 #include "qzf_gadget_parts.h"
@@ -91,7 +91,8 @@ void CQZFGadgetLabel::setFont(uint16_t font) {
 
 int16_t CQZFGadgetLabel::serialise(SerialiseStream& stream) {
   QZFOptionalText text = QZFTextOf(getText());
-  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 172, r);
-  if (isReading(stream)) setText(text ? text->c_str() : nullptr);
+  CAppFieldWalk walk(stream);
+  if (!walk.text(text).ok()) return report(kSource, {172}, walk);
+  if (walk.reading()) setText(text ? text->c_str() : nullptr);
   return 0;
 }

@@ -1,30 +1,10 @@
 #include "qzf_gadget_parts.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "app_serialise_stream.h"
 #include "qzf_graphics.h"
 
 QZFOptionalText QZFTextOf(const char16_t* text) { return text ? QZFOptionalText(text) : std::nullopt; }
-
-int16_t QZFSerialiseText(SerialiseStream& stream, QZFOptionalText& text) {
-  const bool reading = isReading(stream);
-  uint16_t length = !reading && text ? static_cast<uint16_t>(std::min<size_t>(text->size() + 1, 0xFFFF)) : 0;
-  if (const int16_t r = serialiseU16(stream, &length, 1); r < 0) return r;
-  if (length == 0) {
-    if (reading) text.reset();
-    return 0;
-  }
-  std::vector<uint16_t> units(length, 0);
-  if (!reading) std::copy_n(text->begin(), length - 1, units.begin());
-  if (const int16_t r = serialiseU16Array(stream, length, units.data()); r < 0) return r;
-  if (reading) {
-    units.back() = 0;
-    text = std::u16string(units.begin(), std::find(units.begin(), units.end(), 0));
-  }
-  return 0;
-}
 
 int QZFDrawCaps(CQZFGraphics& graphics, const QZFBoxImages& caps, int x, int y, int limit, int level) {
   const auto width = [&graphics](uint16_t id) { return id == QZ_NO_ID ? 0 : graphics.getBlobWidth(id); };

@@ -1,4 +1,4 @@
-// Pieces several gadget kinds share: a saved text, a box of tiled caps, a
+// Pieces several gadget kinds share: a text that may be absent, a box of tiled caps, a
 // framed background, a scroll bar (arrows, track and thumb) and the row
 // cursor of the list and the table.
 #pragma once
@@ -12,17 +12,10 @@
 #include "qzf_form_description.h"
 
 class CQZFGraphics;
-struct SerialiseStream;
 
 using QZFOptionalText = std::optional<std::u16string>;
 
-// Counts or writes the text (u16 length with the terminator, 0 for none,
-// then the units), or reads one into `text`. A read text is taken whole into
-// a fresh string, so every later field is read where it lies; a text whose
-// last unit is no terminator is cut there. 0 or a negative status.
-[[nodiscard]] int16_t QZFSerialiseText(SerialiseStream& stream, QZFOptionalText& text);
-
-// The text of a gadget as a value for QZFSerialiseText.
+// The text of a gadget as a saved text (the field walk's text that may be absent).
 QZFOptionalText QZFTextOf(const char16_t* text);
 
 // Draws a box of caps: the left cap at x, middle tiles while their left edge

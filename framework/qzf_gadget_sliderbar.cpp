@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_form_description.h"
 #include "qzf_gadget_event.h"
 #include "qzf_gadget_parts.h"
@@ -92,7 +92,8 @@ Handled CQZFGadgetSliderbar::onPen(const QZFPenEvent& pen) {
 
 int16_t CQZFGadgetSliderbar::serialise(SerialiseStream& stream) {
   uint32_t value = static_cast<uint32_t>(getValue());
-  if (const int16_t r = serialiseU32(stream, &value, 1); r < 0) return report(kSource, 130, r);
-  if (isReading(stream)) setValue(static_cast<int32_t>(value));
+  CAppFieldWalk walk(stream);
+  if (!walk.u32(value).ok()) return report(kSource, {130}, walk);
+  if (walk.reading()) setValue(static_cast<int32_t>(value));
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_font_manager.h"
 #include "qzf_gadget_event.h"
 #include "qzf_graphics.h"
@@ -229,53 +229,47 @@ void CQZFGadgetTable::clearRows() {
 
 namespace {
 
-// Moves one cell in the stream's direction.
-int16_t transferCell(SerialiseStream& stream, CQZFGadgetTable::Cell& c) {
+// Walks one cell's fields.
+void walkCell(CAppFieldWalk& walk, CQZFGadgetTable::Cell& c) {
   uint16_t image = c.image;
   uint32_t value = static_cast<uint32_t>(c.value);
-  int16_t status = serialiseU16(stream, &image, 1);
-  if (status == 0) status = serialiseU32(stream, &value, 1);
-  if (status == 0) status = QZFSerialiseText(stream, c.text);
+  walk.u16(image).u32(value).text(c.text);
   c.image = image;
   c.value = static_cast<int32_t>(value);
-  return status;
 }
 
 }  // namespace
 
-int16_t CQZFGadgetTable::readRows(SerialiseStream& stream, uint16_t count) {
+void CQZFGadgetTable::readRows(CAppFieldWalk& walk, uint16_t count) {
   rows_.clear();
   for (uint16_t r = 0; r < count; ++r) {
     std::vector<Cell> row(columns_.size());
-    for (Cell& c : row) {
-      // A cell that fails drops its row.
-      if (const int16_t status = transferCell(stream, c); status < 0) return status;
-    }
+    for (Cell& c : row) walkCell(walk, c);
+    // A cell that fails drops its row.
+    if (!walk.ok()) return;
     rows_.push_back(std::move(row));
   }
-  return 0;
 }
 
 int16_t CQZFGadgetTable::serialise(SerialiseStream& stream) {
   uint16_t indices[3] = {static_cast<uint16_t>(cursor_.first), static_cast<uint16_t>(cursor_.current),
                          static_cast<uint16_t>(cursor_.selected)};
   uint16_t count = static_cast<uint16_t>(rows_.size());
-  if (const int16_t r = serialiseU16(stream, indices, 3); r < 0) return report(kSource, 300, r);
-  if (const int16_t r = serialiseU16(stream, &count, 1); r < 0) return report(kSource, 301, r);
-  if (isReading(stream)) {
-    const int16_t r = readRows(stream, count);
+  CAppFieldWalk walk(stream);
+  walk.u16s(indices, 3).u16(count);
+  if (!walk.ok()) return report(kSource, {300, 301}, walk);
+  if (walk.reading()) {
+    readRows(walk, count);
     // The indices read are held to the rows there are.
     const int last = getRowCount() - 1;
     cursor_.first = std::clamp<int>(static_cast<int16_t>(indices[0]), 0, std::max(0, last));
     cursor_.current = std::clamp<int>(static_cast<int16_t>(indices[1]), -1, last);
     cursor_.selected = std::clamp<int>(static_cast<int16_t>(indices[2]), -1, last);
     layout();
-    return r < 0 ? report(kSource, 310, r) : 0;
+    return report(kSource, {310}, walk);
   }
   for (auto& row : rows_) {
-    for (Cell& c : row) {
-      if (const int16_t status = transferCell(stream, c); status < 0) return report(kSource, 320, status);
-    }
+    for (Cell& c : row) walkCell(walk, c);
   }
-  return 0;
+  return report(kSource, {320}, walk);
 }

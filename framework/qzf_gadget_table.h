@@ -75,7 +75,8 @@ class CQZFGadgetTable : public CQZFGadget {
   bool isImageColumn(int column) const { return (columns_[static_cast<size_t>(column)].flags & kImageColumn) != 0; }
   void choose();
   void drawRow(const std::vector<Cell>& row, int x, int top);
-  int16_t readRows(SerialiseStream& stream, uint16_t count);
+  // Reads count rows; a row with a cell that fails ends the walk and is dropped.
+  void readRows(CAppFieldWalk& walk, uint16_t count);
 
   uint8_t flags_ = 0;
   int rowsPerPage_ = 1;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_application.h"
 #include "qzf_font_manager.h"
 #include "qzf_gadget_parts.h"
@@ -227,7 +227,8 @@ void CQZFGadgetTextEntry::draw(const QZRect& rect, int level) {
 
 int16_t CQZFGadgetTextEntry::serialise(SerialiseStream& stream) {
   QZFOptionalText text = text_;
-  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 250, r);
-  if (isReading(stream)) setText(text ? text->c_str() : nullptr);
+  CAppFieldWalk walk(stream);
+  if (!walk.text(text).ok()) return report(kSource, {250}, walk);
+  if (walk.reading()) setText(text ? text->c_str() : nullptr);
   return 0;
 }

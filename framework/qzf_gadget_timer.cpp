@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_application.h"
 #include "qzf_form.h"
 #include "qzf_form_description.h"
@@ -90,16 +90,14 @@ void CQZFGadgetTimer::replaceInText(const char16_t* token, const char16_t* value
 int16_t CQZFGadgetTimer::serialise(SerialiseStream& stream) {
   uint32_t current = static_cast<uint32_t>(current_), target = static_cast<uint32_t>(target_);
   uint8_t running = running_ ? 1 : 0;
-  if (const int16_t r = serialiseU32(stream, &current, 1); r < 0) return report(kSource, 140, r);
-  if (const int16_t r = serialiseU32(stream, &target, 1); r < 0) return report(kSource, 141, r);
-  if (const int16_t r = serialiseU8(stream, &running, 1); r < 0) return report(kSource, 142, r);
   // Both texts are kept only while something is shown.
   const bool shown = getText() != nullptr;
   QZFOptionalText format = shown ? template_ : std::nullopt;
   QZFOptionalText token = shown ? token_ : std::nullopt;
-  if (const int16_t r = QZFSerialiseText(stream, format); r < 0) return report(kSource, 147, r);
-  if (const int16_t r = QZFSerialiseText(stream, token); r < 0) return report(kSource, 148, r);
-  if (isReading(stream)) {
+  CAppFieldWalk walk(stream);
+  walk.u32(current).u32(target).u8(running).text(format).text(token);
+  if (!walk.ok()) return report(kSource, {140, 141, 142, 147, 148}, walk);
+  if (walk.reading()) {
     current_ = static_cast<int32_t>(current);
     target_ = static_cast<int32_t>(target);
     running_ = running != 0;

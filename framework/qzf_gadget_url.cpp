@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qzf_font_manager.h"
 #include "qzf_form_description.h"
 #include "qzf_gadget_parts.h"
@@ -122,10 +122,10 @@ Handled CQZFGadgetURL::onPen(const QZFPenEvent& pen) {
 
 int16_t CQZFGadgetURL::serialise(SerialiseStream& stream) {
   QZFOptionalText texts[3] = {caption_, address_, plain_};
-  for (int i = 0; i < 3; ++i) {
-    if (const int16_t r = QZFSerialiseText(stream, texts[i]); r < 0) return report(kSource, 160 + i, r);
-  }
-  if (isReading(stream)) {
+  CAppFieldWalk walk(stream);
+  walk.text(texts[0]).text(texts[1]).text(texts[2]);
+  if (!walk.ok()) return report(kSource, {160, 161, 162}, walk);
+  if (walk.reading()) {
     const auto text = [](const QZFOptionalText& t) { return t ? t->c_str() : nullptr; };
     setCaption(text(texts[0]));
     setAddress(text(texts[1]));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app_field_walk.h"
@@ -27,11 +29,9 @@ QZStatus walkRecord(SerialiseStream& stream, Record& r, int* done = nullptr) {
   return walk.status();
 }
 
-Record sample() {
-  return Record{0x81, {7, 8, 9}, 0x1234, -2, 0xA1B2C3D4, 0xFFFF, {u'h', u'i', 0}};
-}
+Record sample() { return Record{0x81, {7, 8, 9}, 0x1234, -2, 0xA1B2C3D4, 0xFFFF, {u'h', u'i', 0}}; }
 
-const std::vector<uint8_t> kSampleBytes = {0x81, 7, 8, 9, 0x12, 0x34, 0xFF, 0xFE, 0xA1, 0xB2, 0xC3,
+const std::vector<uint8_t> kSampleBytes = {0x81, 7, 8, 9,    0x12, 0x34, 0xFF, 0xFE, 0xA1, 0xB2, 0xC3,
                                            0xD4, 0, 0, 0xFF, 0xFF, 0,    u'h', 0,    u'i', 0,    0};
 // Where each field ends.
 constexpr uint16_t kFieldEnds[] = {1, 4, 6, 8, 12, 16, 22};
@@ -119,6 +119,106 @@ TEST(FieldWalk, ReadsOnlyInTheReadingModes) {
     EXPECT_EQ(isReading(s), c.reading) << c.mode;
     EXPECT_EQ(CAppFieldWalk(s).reading(), c.reading) << c.mode;
   }
+}
+
+using OptionalText = std::optional<std::u16string>;
+
+TEST(FieldWalk, ATextThatMayBeAbsentTravelsWithItsLengthAndTerminator) {
+  const struct {
+    OptionalText text;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{std::nullopt, {0, 0}}, {u"", {0, 1, 0, 0}}, {u"hi", {0, 3, 0, 'h', 0, 'i', 0, 0}}};
+  for (const auto& c : cases) {
+    OptionalText text = c.text;
+    SerialiseStream count{};
+    ASSERT_TRUE(CAppFieldWalk(count).text(text).ok());
+    EXPECT_EQ(count.position, c.bytes.size());
+    std::vector<uint8_t> bytes(count.position, 0xEE);
+    SerialiseStream out = memory(SERIALISE_WRITE_MEMORY, bytes, bytes.size());
+    ASSERT_TRUE(CAppFieldWalk(out).text(text).ok());
+    EXPECT_EQ(bytes, c.bytes);
+    OptionalText back = u"old";
+    SerialiseStream in = memory(SERIALISE_READ_MEMORY, bytes, bytes.size());
+    ASSERT_TRUE(CAppFieldWalk(in).text(back).ok());
+    EXPECT_EQ(back, c.text);
+  }
+}
+
+TEST(FieldWalk, AReadTextEndsAtItsFirstTerminatorAndTheNextFieldReadsWhereItLies) {
+  const struct {
+    std::vector<uint8_t> bytes;
+    std::u16string text;
+  } cases[] = {{{0, 3, 0, 'a', 0, 'b', 0, 'c', 0xAB, 0xCD}, u"ab"},  // no terminator: the last unit is cut
+               {{0, 3, 0, 'a', 0, 0, 0, 'c', 0xAB, 0xCD}, u"a"}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = c.bytes;
+    OptionalText text;
+    uint16_t after = 0;
+    SerialiseStream in = memory(SERIALISE_READ_MEMORY, bytes, bytes.size());
+    CAppFieldWalk walk(in);
+    ASSERT_TRUE(walk.text(text).u16(after).ok());
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(after, 0xABCD);
+  }
+}
+
+TEST(FieldWalk, ATextCutShortFailsAsOneFieldAndLeavesTheValue) {
+  const std::vector<uint8_t> whole = {0, 0x11, 0, 3, 0, 'h', 0, 'i', 0, 0};
+  for (size_t limit = 2; limit < whole.size(); ++limit) {
+    std::vector<uint8_t> bytes = whole;
+    uint16_t before = 0;
+    OptionalText text = u"old";
+    SerialiseStream in = memory(SERIALISE_READ_MEMORY, bytes, limit);
+    CAppFieldWalk walk(in);
+    walk.u16(before).text(text);
+    EXPECT_EQ(walk.status(), QZ_ERR_OVERRUN) << limit;
+    EXPECT_EQ(walk.done(), 1) << limit;
+    EXPECT_EQ(walk.failedEntry({10, 20}), 20) << limit;
+    EXPECT_EQ(text, u"old") << limit;
+  }
+}
+
+TEST(FieldWalk, ValuesOfOneFieldAndAPartEachCountAsOneField) {
+  std::vector<uint8_t> bytes = {0, 1, 0, 2, 0, 3, 0, 4};
+  uint16_t values[3] = {};
+  uint16_t last = 0;
+  int calls = 0;
+  const auto part = [&](QZStatus result) {
+    return [&calls, result] {
+      ++calls;
+      return result;
+    };
+  };
+  SerialiseStream in = memory(SERIALISE_READ_MEMORY, bytes, bytes.size());
+  CAppFieldWalk walk(in);
+  walk.u16s(values, 3).part(part(QZ_OK)).u16(last);
+  ASSERT_TRUE(walk.ok());
+  EXPECT_EQ(walk.done(), 3);
+  EXPECT_EQ(std::vector<uint16_t>(values, values + 3), (std::vector<uint16_t>{1, 2, 3}));
+  EXPECT_EQ(last, 4);
+  EXPECT_EQ(calls, 1);
+
+  // A part that fails ends the walk with its own status; a part after a failure is not called.
+  SerialiseStream again = memory(SERIALISE_READ_MEMORY, bytes, bytes.size());
+  CAppFieldWalk failing(again);
+  failing.u16s(values, 3).part(part(QZ_ERR_BAD_STATE)).part(part(QZ_OK)).u16(last);
+  EXPECT_EQ(failing.status(), QZ_ERR_BAD_STATE);
+  EXPECT_EQ(failing.done(), 1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(failing.failedEntry({300, 301, 302}), 301);
+  // Fields past the entries given take the last one.
+  SerialiseStream late = memory(SERIALISE_READ_MEMORY, bytes, bytes.size());
+  CAppFieldWalk lateWalk(late);
+  lateWalk.u16s(values, 3).part(part(QZ_OK)).u16(last).part(part(QZ_ERR_GENERAL));
+  EXPECT_EQ(lateWalk.done(), 3);
+  EXPECT_EQ(lateWalk.failedEntry({300, 310, 320}), 320);
+
+  // Values of one field: one that does not fit fails the field whole.
+  SerialiseStream cut = memory(SERIALISE_READ_MEMORY, bytes, 5);
+  CAppFieldWalk shortWalk(cut);
+  EXPECT_EQ(shortWalk.u16s(values, 3).status(), QZ_ERR_OVERRUN);
+  EXPECT_EQ(shortWalk.done(), 0);
+  EXPECT_EQ(cut.position, 6);
 }
 
 }  // namespace
