@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qz_core_database.h"
 #include "qz_file_access.h"
 #include "qz_preferences.h"
@@ -132,6 +132,25 @@ constexpr uint32_t kSavedFormType = QZFourCC("Afrm");
 constexpr uint16_t kRecordVersion = 2;
 constexpr uint16_t kRecordHeadSize = 20;
 
+// The head of a saved form's record: its checksum, version, form id, the
+// form's tag and the language it was saved in.
+struct RecordHead {
+  uint32_t checksum = 0;
+  uint16_t version = 0, formId = 0;
+  char tag[CQZFObject::kNameSize + 1] = {};
+  uint16_t language = 0;
+};
+
+QZStatus walkHead(SerialiseStream& stream, RecordHead& head) {
+  CAppFieldWalk walk(stream);
+  walk.u32(head.checksum)
+      .u16(head.version)
+      .u16(head.formId)
+      .u8s(reinterpret_cast<uint8_t*>(head.tag), CQZFObject::kNameSize)
+      .u16(head.language);
+  return walk.status();
+}
+
 std::unique_ptr<CQZFRsrcDatabase> makeDatabase() {
   std::unique_ptr<CQZFRsrcDatabase> database(new (std::nothrow) CQZFRsrcDatabase());
   if (database && !database->isValid()) database.reset();
@@ -157,13 +176,9 @@ int16_t CQZFFormHandler::writeRecord(CQZFRsrcDatabase& database, CQZFForm& form,
   uint8_t* bytes = r < 0 ? nullptr : database.getResource(kSavedFormType, id);
   if (!bytes) return QZ_ERR_GENERAL;
   SerialiseStream stream{SERIALISE_WRITE_RECORD, bytes, static_cast<uint16_t>(total), 0, database.getCore()};
-  uint32_t checksum = 0;
-  uint16_t version = kRecordVersion, formId = form.getFormId(), language = language_;
-  uint8_t tag[kNameSize] = {};
-  std::memcpy(tag, form.getName(), sizeof tag);
-  r = firstFailure({serialiseU32(stream, &checksum, 1), serialiseU16(stream, &version, 1),
-                    serialiseU16(stream, &formId, 1), serialiseBytes(stream, kNameSize, tag),
-                    serialiseU16(stream, &language, 1)});
+  RecordHead head{0, kRecordVersion, form.getFormId(), {}, language_};
+  std::memcpy(head.tag, form.getName(), kNameSize);
+  r = walkHead(stream, head);
   if (r == 0) r = form.saveState(stream, &database);
   if (r == 0) r = database.putU32(bytes, 0, QZComputePreferencesChecksum(bytes, static_cast<uint32_t>(total)));
   // Resources stay in memory until the database closes: releasing tells nothing.
@@ -209,20 +224,13 @@ int16_t CQZFFormHandler::saveForms(uint32_t creator, const char16_t* name) {
 bool CQZFFormHandler::restoreRecord(CQZFRsrcDatabase& database, uint8_t* record, uint16_t size) {
   if (size < kRecordHeadSize) return false;
   SerialiseStream stream{SERIALISE_READ_RECORD, record, size, 0, database.getCore()};
-  uint32_t checksum = 0;
-  uint16_t version = 0, formId = 0, language = 0;
-  char tag[kNameSize + 1] = {};
+  RecordHead head;
   // The size was checked above: every field of the head reads.
-  static_cast<void>(serialiseU32(stream, &checksum, 1));
-  if (checksum != QZComputePreferencesChecksum(record, size)) return false;
-  static_cast<void>(serialiseU16(stream, &version, 1));
-  if (version != kRecordVersion) return false;
-  static_cast<void>(serialiseU16(stream, &formId, 1));
-  static_cast<void>(serialiseBytes(stream, kNameSize, reinterpret_cast<uint8_t*>(tag)));
-  static_cast<void>(serialiseU16(stream, &language, 1));
-  std::unique_ptr<CQZFForm> form = createObjectByTag(tag);
-  if (!form || (language != language_ && !form->isAnyLanguage())) return false;
-  if (openForm(formId, std::move(form), 0) != 0 || getTopFormId() != formId) return false;
+  static_cast<void>(walkHead(stream, head));
+  if (head.checksum != QZComputePreferencesChecksum(record, size) || head.version != kRecordVersion) return false;
+  std::unique_ptr<CQZFForm> form = createObjectByTag(head.tag);
+  if (!form || (head.language != language_ && !form->isAnyLanguage())) return false;
+  if (openForm(head.formId, std::move(form), 0) != 0 || getTopFormId() != head.formId) return false;
   CQZFForm& opened = *top();
   opened.onEvent({kQZFFormRestoring});
   if (opened.restoreState(stream, &database) != 0) {

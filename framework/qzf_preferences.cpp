@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "app_serialise_stream.h"
+#include "app_field_walk.h"
 #include "qz_preferences.h"
 #include "qzf_application.h"
 
@@ -13,6 +13,15 @@ constexpr uint16_t kChecksumSize = 4;
 
 std::unique_ptr<uint8_t[]> allocate(uint32_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]());
+}
+
+// Walks the block: the checksum's room (the settings database keeps the
+// checksum there), then the settings.
+QZStatus walkBlock(CQZFPreferences& settings, SerialiseStream& stream) {
+  uint32_t checksum = 0;
+  CAppFieldWalk walk(stream);
+  walk.u32(checksum).part([&settings, &stream] { return settings.serialiseSettings(stream); });
+  return walk.status();
 }
 
 }  // namespace
@@ -29,9 +38,7 @@ QZStatus CQZFPreferences::blockSize(uint32_t& size) {
     return QZ_OK;
   }
   SerialiseStream counter;
-  uint32_t checksum = 0;
-  serialiseU32(counter, &checksum, 1);
-  const QZStatus status = serialiseSettings(counter);
+  const QZStatus status = walkBlock(*this, counter);
   size = counter.position;
   return status;
 }
@@ -58,9 +65,7 @@ QZStatus CQZFPreferences::load() {
     status = readCustom(length, buffer.get() + kChecksumSize, length);
   } else {
     SerialiseStream reader{SERIALISE_READ_MEMORY, buffer.get(), stored, 0, nullptr};
-    uint32_t checksum = 0;
-    status = serialiseU32(reader, &checksum, 1);
-    if (status == QZ_OK) status = serialiseSettings(reader);
+    status = walkBlock(*this, reader);
   }
   if (status < 0) {
     QZNotePreferencesDamage(preferencesId_, saved_ != 0);
@@ -83,9 +88,7 @@ QZStatus CQZFPreferences::save() {
     status = writeCustom(buffer.get() + kChecksumSize);
   } else {
     SerialiseStream writer{SERIALISE_WRITE_MEMORY, buffer.get(), static_cast<uint16_t>(length), 0, nullptr};
-    uint32_t checksum = 0;
-    status = serialiseU32(writer, &checksum, 1);
-    if (status == QZ_OK) status = serialiseSettings(writer);
+    status = walkBlock(*this, writer);
   }
   if (status < 0) return status;
   return QZSetPreferences(preferencesId_, saved_ != 0, buffer.get(), static_cast<uint16_t>(length), true);
