@@ -6,7 +6,8 @@ side of a row once, one process after the other (ours, then the peer), and
 the passes alternate, so drift in the machine's speed reaches both sides
 alike. Every process is pinned to one processor. A row prints each side's
 median over the passes with its range, and the median and range of the
-per-pass ratio ours / peer (lower is better; 1.0 is parity).
+per-pass ratio ours / peer (lower is better; 1.0 is parity), then each pass's
+ratio in the order of the passes.
 
 Needs the Release build of docs/performance.md and the peers' packages
 (scripts/deps.sh test). The machine's load average is printed at the start
@@ -73,11 +74,12 @@ def spread(values):
 
 
 def report(label, ours, peers):
-    """One row: each side's median [range] over the passes and the per-pass ratios."""
+    """One row: each side's median [range] over the passes and the per-pass ratios, in pass order
+    (a row whose passes fall in two groups shows which passes did)."""
     line = f"{label}: ours {spread(ours)}"
     for name, values in peers.items():
         ratios = [a / b for a, b in zip(ours, values)]
-        line += f"; {name} {spread(values)}, ratio {spread(ratios)}"
+        line += f"; {name} {spread(values)}, ratio {spread(ratios)} ({' '.join(f'{r:.2f}' for r in ratios)})"
     print(line, flush=True)
 
 
