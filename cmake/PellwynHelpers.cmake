@@ -63,6 +63,10 @@ function(pellwyn_test_folder name dir)
   endif()
   add_executable(${name} ${srcs})
   pellwyn_test_flags(${name})
+  # Test files compile in batches, each batch one translation unit: GoogleTest
+  # and the headers are parsed once a batch instead of once a file. A name
+  # local to one test file is therefore unique within its test program.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELLWYN_TEST_BATCH})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main Threads::Threads)
   target_precompile_headers(${name} REUSE_FROM pellwyn_test_headers)
   target_compile_definitions(${name} PRIVATE
