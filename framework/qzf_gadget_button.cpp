@@ -9,7 +9,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_button";
+constexpr const char* kButtonSource = "qzf_gadget_button";
 }
 
 CQZFGadgetButton::CQZFGadgetButton() {
@@ -19,7 +19,7 @@ CQZFGadgetButton::CQZFGadgetButton() {
 
 int16_t CQZFGadgetButton::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFButtonPart>(d, kSource, &status);
+  const auto* part = initAs<QZFButtonPart>(d, kButtonSource, &status);
   if (!part) return status;
   normal_ = part->normal;
   pressedCaps_ = part->pressed;
@@ -123,9 +123,9 @@ void CQZFGadgetButton::replaceInText(const char16_t* token, const char16_t* valu
 
 int16_t CQZFGadgetButton::serialise(SerialiseStream& stream) {
   uint16_t minimum = static_cast<uint16_t>(minimumWidth_);
-  if (const int16_t r = serialiseU16(stream, &minimum, 1); r < 0) return report(kSource, 181, r);
+  if (const int16_t r = serialiseU16(stream, &minimum, 1); r < 0) return report(kButtonSource, 181, r);
   QZFOptionalText text = QZFTextOf(getText());
-  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 185, r);
+  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kButtonSource, 185, r);
   minimumWidth_ = static_cast<int16_t>(minimum);
   if (isReading(stream)) setText(text ? text->c_str() : nullptr);
   return 0;

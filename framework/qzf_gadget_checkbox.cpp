@@ -12,7 +12,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_checkbox";
+constexpr const char* kCheckboxSource = "qzf_gadget_checkbox";
 }
 
 CQZFGadgetCheckbox::CQZFGadgetCheckbox() {
@@ -22,7 +22,7 @@ CQZFGadgetCheckbox::CQZFGadgetCheckbox() {
 
 int16_t CQZFGadgetCheckbox::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFCheckboxPart>(d, kSource, &status);
+  const auto* part = initAs<QZFCheckboxPart>(d, kCheckboxSource, &status);
   if (!part) return status;
   setGroupId(static_cast<int16_t>(part->group));
   unchecked_ = part->unchecked;
@@ -147,9 +147,9 @@ void CQZFGadgetCheckbox::replaceInText(const char16_t* token, const char16_t* va
 
 int16_t CQZFGadgetCheckbox::serialise(SerialiseStream& stream) {
   uint32_t value = static_cast<uint32_t>(getValue());
-  if (const int16_t r = serialiseU32(stream, &value, 1); r < 0) return report(kSource, 173, r);
+  if (const int16_t r = serialiseU32(stream, &value, 1); r < 0) return report(kCheckboxSource, 173, r);
   QZFOptionalText text = QZFTextOf(getText());
-  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 176, r);
+  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kCheckboxSource, 176, r);
   if (isReading(stream)) {
     setValue(static_cast<int32_t>(value));
     setText(text ? text->c_str() : nullptr);

@@ -9,14 +9,14 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_label";
+constexpr const char* kLabelSource = "qzf_gadget_label";
 }
 
 CQZFGadgetLabel::CQZFGadgetLabel() { setName("gdtLbl"); }
 
 int16_t CQZFGadgetLabel::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFLabelPart>(d, kSource, &status);
+  const auto* part = initAs<QZFLabelPart>(d, kLabelSource, &status);
   if (!part) return status;
   // No padding, but the neighbours stay: navigation may rest on a label and
   // must go on from it.
@@ -91,7 +91,7 @@ void CQZFGadgetLabel::setFont(uint16_t font) {
 
 int16_t CQZFGadgetLabel::serialise(SerialiseStream& stream) {
   QZFOptionalText text = QZFTextOf(getText());
-  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kSource, 172, r);
+  if (const int16_t r = QZFSerialiseText(stream, text); r < 0) return report(kLabelSource, 172, r);
   if (isReading(stream)) setText(text ? text->c_str() : nullptr);
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_table";
+constexpr const char* kTableSource = "qzf_gadget_table";
 }
 
 CQZFGadgetTable::CQZFGadgetTable() {
@@ -18,7 +18,7 @@ CQZFGadgetTable::CQZFGadgetTable() {
 
 int16_t CQZFGadgetTable::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFTablePart>(d, kSource, &status);
+  const auto* part = initAs<QZFTablePart>(d, kTableSource, &status);
   if (!part) return status;
   rows_.clear();
   cursor_.clear();
@@ -155,7 +155,7 @@ Handled CQZFGadgetTable::onPen(const QZFPenEvent& pen) {
 // --- Rows ---------------------------------------------------------------------
 
 int16_t CQZFGadgetTable::addRow() {
-  if (rows_.size() >= 0x7FFF) return report(kSource, 200, QZ_ERR_NO_MEMORY);
+  if (rows_.size() >= 0x7FFF) return report(kTableSource, 200, QZ_ERR_NO_MEMORY);
   rows_.emplace_back(columns_.size());
   if (cursor_.current < 0) cursor_.current = 0;
   layout();
@@ -260,8 +260,8 @@ int16_t CQZFGadgetTable::serialise(SerialiseStream& stream) {
   uint16_t indices[3] = {static_cast<uint16_t>(cursor_.first), static_cast<uint16_t>(cursor_.current),
                          static_cast<uint16_t>(cursor_.selected)};
   uint16_t count = static_cast<uint16_t>(rows_.size());
-  if (const int16_t r = serialiseU16(stream, indices, 3); r < 0) return report(kSource, 300, r);
-  if (const int16_t r = serialiseU16(stream, &count, 1); r < 0) return report(kSource, 301, r);
+  if (const int16_t r = serialiseU16(stream, indices, 3); r < 0) return report(kTableSource, 300, r);
+  if (const int16_t r = serialiseU16(stream, &count, 1); r < 0) return report(kTableSource, 301, r);
   if (isReading(stream)) {
     const int16_t r = readRows(stream, count);
     // The indices read are held to the rows there are.
@@ -270,11 +270,11 @@ int16_t CQZFGadgetTable::serialise(SerialiseStream& stream) {
     cursor_.current = std::clamp<int>(static_cast<int16_t>(indices[1]), -1, last);
     cursor_.selected = std::clamp<int>(static_cast<int16_t>(indices[2]), -1, last);
     layout();
-    return r < 0 ? report(kSource, 310, r) : 0;
+    return r < 0 ? report(kTableSource, 310, r) : 0;
   }
   for (auto& row : rows_) {
     for (Cell& c : row) {
-      if (const int16_t status = transferCell(stream, c); status < 0) return report(kSource, 320, status);
+      if (const int16_t status = transferCell(stream, c); status < 0) return report(kTableSource, 320, status);
     }
   }
   return 0;

@@ -14,18 +14,18 @@
 #include "qzf_metrics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_timer";
+constexpr const char* kTimerSource = "qzf_gadget_timer";
 }
 
 CQZFGadgetTimer::CQZFGadgetTimer() { setName("gdtTmr"); }
 
 int16_t CQZFGadgetTimer::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFTimerPart>(d, kSource, &status);
+  const auto* part = initAs<QZFTimerPart>(d, kTimerSource, &status);
   if (!part) return status;
   const CQZFApplication* app = findOwner<CQZFApplication>();
   metrics_ = app ? app->getMetrics() : nullptr;
-  if (!metrics_) return report(kSource, 73, QZ_ERR_BAD_STATE);
+  if (!metrics_) return report(kTimerSource, 73, QZ_ERR_BAD_STATE);
   // No padding, but the neighbours stay: navigation may rest on a label and
   // must go on from it.
   dropPadding();
@@ -90,15 +90,15 @@ void CQZFGadgetTimer::replaceInText(const char16_t* token, const char16_t* value
 int16_t CQZFGadgetTimer::serialise(SerialiseStream& stream) {
   uint32_t current = static_cast<uint32_t>(current_), target = static_cast<uint32_t>(target_);
   uint8_t running = running_ ? 1 : 0;
-  if (const int16_t r = serialiseU32(stream, &current, 1); r < 0) return report(kSource, 140, r);
-  if (const int16_t r = serialiseU32(stream, &target, 1); r < 0) return report(kSource, 141, r);
-  if (const int16_t r = serialiseU8(stream, &running, 1); r < 0) return report(kSource, 142, r);
+  if (const int16_t r = serialiseU32(stream, &current, 1); r < 0) return report(kTimerSource, 140, r);
+  if (const int16_t r = serialiseU32(stream, &target, 1); r < 0) return report(kTimerSource, 141, r);
+  if (const int16_t r = serialiseU8(stream, &running, 1); r < 0) return report(kTimerSource, 142, r);
   // Both texts are kept only while something is shown.
   const bool shown = getText() != nullptr;
   QZFOptionalText format = shown ? template_ : std::nullopt;
   QZFOptionalText token = shown ? token_ : std::nullopt;
-  if (const int16_t r = QZFSerialiseText(stream, format); r < 0) return report(kSource, 147, r);
-  if (const int16_t r = QZFSerialiseText(stream, token); r < 0) return report(kSource, 148, r);
+  if (const int16_t r = QZFSerialiseText(stream, format); r < 0) return report(kTimerSource, 147, r);
+  if (const int16_t r = QZFSerialiseText(stream, token); r < 0) return report(kTimerSource, 148, r);
   if (isReading(stream)) {
     current_ = static_cast<int32_t>(current);
     target_ = static_cast<int32_t>(target);

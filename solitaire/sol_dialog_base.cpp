@@ -108,7 +108,6 @@ void ResetScrollRange(HWND window, bool scrollable, int cy) {
 SolDialogHeader::SolDialogHeader(SolDialog& owner, UINT titleId, UINT iconId, UINT menuId, UINT menuBarId)
     : CeDialog(kHeaderTemplate),
       m_hasTitle(titleId != 0),
-      m_iconId(iconId),
       m_menuId(menuId),
       m_menuBarId(menuBarId),
       m_owner(owner) {

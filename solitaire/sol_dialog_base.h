@@ -52,7 +52,6 @@ class SolDialogHeader : public CeDialog {
   HFONT m_font = nullptr;
   std::unique_ptr<CMenuBar> m_menuBar;
   CeString m_title;
-  UINT m_iconId;
   UINT m_menuId;
   UINT m_menuBarId;
   SolDialog& m_owner;
