@@ -64,7 +64,7 @@ constexpr char16_t kCharacterTable[] =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!$'-,.?:/+()={}@abcdefghijklmnopqrstuvwxyz"
     u"ÀÈÌÒÙàèìòùÁÉÍÓÚÝáéíóúýÂÊÎÔÛâêîôûÃÑÕãñõÄËÏÖÜŸäëïöüÿÅåÆæî£ÇçÐðØø¿¡ß";
 
-constexpr uint32_t kUserType = QZFourCC("USER");
+constexpr uint32_t kPlayerDatabaseType = QZFourCC("USER");
 // A screen of this size is too small for the game.
 constexpr int kTooSmallWidth = 176;
 constexpr int kTooSmallHeight = 220;
@@ -269,7 +269,7 @@ void CAppApplication::listPlayers() {
       static_cast<void>(preferences_->addUser(database.substr(0, at).c_str(), nullptr));
     }
   };
-  for (bool first = true; finder.findDatabase(QZFGetCreatorID(), kUserType, first, name) == 0; first = false) {
+  for (bool first = true; finder.findDatabase(QZFGetCreatorID(), kPlayerDatabaseType, first, name) == 0; first = false) {
     add(name);
   }
   CQZCoreDatabaseWin32 files;

@@ -41,7 +41,6 @@ constexpr uint16_t kBackgroundFrame = 682;
 constexpr uint16_t kOrnament = 1231;
 constexpr int kTitleLevel = 110;
 constexpr int kWashLevel = 100;
-constexpr int kOpaque = 255;
 
 uint16_t colour(const uint16_t (&rgb)[3]) { return CQZFGraphics::makeColour(rgb[0], rgb[1], rgb[2]); }
 
@@ -92,7 +91,7 @@ void CAppColourSchemes::drawTitleTable(CQZFGraphics& graphics, std::span<const i
   if (graphics.drawToPlane(kTitlePlane) < 0) return;
   graphics.fillGradient(0, 0, value(values, kAppValueScreenWidth), value(values, kAppValueScreenHeight), 0, kTitleLevel,
                         colour(scheme.top), colour(scheme.bottom));
-  graphics.drawBlob(kTitleHeader, value(values, kAppValueHeaderX), value(values, kAppValueHeaderY), 0, kOpaque);
+  graphics.drawBlob(kTitleHeader, value(values, kAppValueHeaderX), value(values, kAppValueHeaderY), 0, CQZFGraphics::kOpaque);
   graphics.flush();
   graphics.drawToScreen();
 }
@@ -118,9 +117,9 @@ bool CAppColourSchemes::washBackground(CQZFGraphics& graphics, std::span<const i
 }
 
 void CAppColourSchemes::drawOrnaments(CQZFGraphics& graphics, std::span<const int16_t> values) const {
-  graphics.drawBlob(kBackgroundFrame, value(values, kAppValueFrameX), 0, 0, kOpaque);
-  graphics.drawBlob(kOrnament, value(values, kAppValueOrnament1X), value(values, kAppValueOrnament1Y), 0, kOpaque);
-  graphics.drawBlob(kOrnament, value(values, kAppValueOrnament2X), value(values, kAppValueOrnament2Y), 0, kOpaque);
+  graphics.drawBlob(kBackgroundFrame, value(values, kAppValueFrameX), 0, 0, CQZFGraphics::kOpaque);
+  graphics.drawBlob(kOrnament, value(values, kAppValueOrnament1X), value(values, kAppValueOrnament1Y), 0, CQZFGraphics::kOpaque);
+  graphics.drawBlob(kOrnament, value(values, kAppValueOrnament2X), value(values, kAppValueOrnament2Y), 0, CQZFGraphics::kOpaque);
   graphics.flush();
   graphics.drawToScreen();
 }

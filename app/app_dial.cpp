@@ -21,7 +21,6 @@ constexpr ItemImages kImages[CAppDialItem::kSlots] = {{716, 718}, {712, 714}, {7
                                                       {736, 738}, {756, 758}, {720, 722}, {724, 726}};
 constexpr uint16_t kShadow = 1230;
 constexpr int kShadowLevel = 170;
-constexpr int kOpaque = 255;
 constexpr uint8_t kPathStart = 0;
 constexpr uint8_t kPathEnd = 100;
 constexpr uint8_t kMultiStepDuration = 25;
@@ -161,12 +160,12 @@ void CAppDialItem::draw() const {
   if (!g || !visible_ || !isDirty()) return;
   const int pressed = pressed_ ? 1 : 0;
   if (showsFront() && !dial_->isIntroRunning()) {
-    g->drawBlob(frontImage_ + pressed, frontX_, frontY_, 0, kOpaque);
+    g->drawBlob(frontImage_ + pressed, frontX_, frontY_, 0, CQZFGraphics::kOpaque);
     return;
   }
   g->drawBlob(kShadow, sideX_ - AppCurrentValue(app, kAppValueDialShadowX),
               sideY_ - AppCurrentValue(app, kAppValueDialShadowY), 0, kShadowLevel);
-  g->drawBlob(sideImage_ + pressed, sideX_, sideY_, 0, kOpaque);
+  g->drawBlob(sideImage_ + pressed, sideX_, sideY_, 0, CQZFGraphics::kOpaque);
 }
 
 bool CAppDialItem::hitTest(int x, int y) const {
@@ -385,5 +384,5 @@ void CAppDialButton::invalidate() const {
 
 void CAppDialButton::draw() const {
   CQZFGraphics* g = graphicsOf(findOwner<CAppApplication>());
-  if (g && g->isRectangleDirty(rect_)) g->drawBlob(image_, rect_.x, rect_.y, 0, kOpaque);
+  if (g && g->isRectangleDirty(rect_)) g->drawBlob(image_, rect_.x, rect_.y, 0, CQZFGraphics::kOpaque);
 }

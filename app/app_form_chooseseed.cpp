@@ -16,12 +16,12 @@
 
 namespace {
 
-int16_t reportFailure(CQZFObject* form, int line, int16_t code) {
+int16_t reportSeedFailure(CQZFObject* form, int line, int16_t code) {
   return CQZFApplication::report(form, "app_form_chooseseed", line, code);
 }
 
 // The open play screen, null when there is none.
-CAppGameForm* playScreen(CAppApplication& app) {
+CAppGameForm* seedPlayScreen(CAppApplication& app) {
   CQZFFormHandler* handler = app.getFormHandler();
   auto* play = handler ? dynamic_cast<CAppGameForm*>(handler->findForm(kAppFormGame)) : nullptr;
   return play && !play->isClosed() && play->game() ? play : nullptr;
@@ -44,12 +44,12 @@ uint32_t AppDealNumberOf(const char16_t* text) {
 CAppChooseSeedForm::CAppChooseSeedForm() { setName(kAppTagChooseSeed); }
 
 int16_t CAppChooseSeedForm::bindProfile() {
-  return AppBindChoiceForm(*this, app_, settings_) ? 0 : reportFailure(this, __LINE__, QZ_ERR_BAD_STATE);
+  return AppBindChoiceForm(*this, app_, settings_) ? 0 : reportSeedFailure(this, __LINE__, QZ_ERR_BAD_STATE);
 }
 
 int16_t CAppChooseSeedForm::open(uint16_t formId, uint32_t param) {
   if (const int16_t r = bindProfile(); r < 0) return r;
-  if (const int16_t r = CQZFForm::open(formId, param); r < 0) return reportFailure(this, __LINE__, r);
+  if (const int16_t r = CQZFForm::open(formId, param); r < 0) return reportSeedFailure(this, __LINE__, r);
   AppFormLook::applyThemeColour(*this, *app_);
   return 0;
 }
@@ -85,7 +85,7 @@ Handled CAppChooseSeedForm::onOk() {
     closeForm();
     return Handled::kDone;
   }
-  CAppGameForm* play = playScreen(*app_);
+  CAppGameForm* play = seedPlayScreen(*app_);
   if (play && !play->game()->isEndAnimationRunning()) {
     // A form that cannot open reports its own failure and is simply not there.
     static_cast<void>(app_->openForm(kConfirmAlert, kAppTagAlert, 0));

@@ -9,15 +9,15 @@
 #include "qzf_helpers.h"
 
 namespace {
-constexpr const char* kSource = "app_form_coloursettings";
+constexpr const char* kColourSettingsSource = "app_form_coloursettings";
 constexpr int kSchemeEdited = 0;
 }  // namespace
 
 int16_t CAppColourSettingsForm::open(uint16_t formId, uint32_t param) {
   app_ = findOwner<CAppApplication>();
-  if (!app_) return CQZFApplication::report(this, kSource, __LINE__, QZ_ERR_BAD_STATE);
+  if (!app_) return CQZFApplication::report(this, kColourSettingsSource, __LINE__, QZ_ERR_BAD_STATE);
   if (const int16_t r = CQZFForm::open(formId, param); r < 0)
-    return CQZFApplication::report(this, kSource, __LINE__, r);
+    return CQZFApplication::report(this, kColourSettingsSource, __LINE__, r);
   AppFormLook::applyThemeColour(*this, *app_);
   return 0;
 }

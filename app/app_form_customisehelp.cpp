@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "app_form_customisehelp";
+constexpr const char* kCustomiseHelpSource = "app_form_customisehelp";
 constexpr uint16_t kHelpTexts[kAppGameTypes] = {1525, 1526, 1527, 1528, 1529, 1530, 1531, 1532, 1533, 1534, 1535, 1536};
 constexpr int kPatternUnits = 40;
 constexpr int kNameUnits = 16;
@@ -22,9 +22,9 @@ constexpr int32_t kFourCorners = 9;
 
 int16_t CAppCustomiseHelpForm::open(uint16_t formId, uint32_t param) {
   auto* app = findOwner<CAppApplication>();
-  if (!app) return CQZFApplication::report(this, kSource, __LINE__, QZ_ERR_BAD_STATE);
+  if (!app) return CQZFApplication::report(this, kCustomiseHelpSource, __LINE__, QZ_ERR_BAD_STATE);
   if (const int16_t r = CQZFForm::open(formId, param); r < 0)
-    return CQZFApplication::report(this, kSource, __LINE__, r);
+    return CQZFApplication::report(this, kCustomiseHelpSource, __LINE__, r);
   AppFormLook::applyThemeColour(*this, *app);
   return 0;
 }

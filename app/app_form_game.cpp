@@ -46,14 +46,13 @@ constexpr int kFrameOffset = 2;
 // The frame of a pile's place, inside the card's outline.
 constexpr int kPlaceInset = 2, kPlaceFrameThickness = 2;
 // A card's shadow, and the green wash and rim over a marked card.
-constexpr int kShadowLevel = 70;
+constexpr int kGameShadowLevel = 70;
 constexpr uint16_t kMarkWash = 0x37E6;  // (50, 255, 50)
 constexpr int kMarkWashLevel = 50, kMarkLevel = 125;
 // The ranks written on the foundations.
 constexpr uint16_t kLabelFont = 388;
 constexpr int kLabelLevel = 250, kCentre = 1;
 constexpr uint16_t kTableColour = 0x2C66;  // a green baize where no background plane is loaded
-constexpr int kOpaque = 255;
 
 // The suit of each group of thirteen fronts (the fronts run king to ace).
 constexpr int kSuitOfGroup[4] = {1, 3, 2, 0};
@@ -263,9 +262,9 @@ void CAppGameForm::drawCard(const CAppCard& card) {
   CQZFGraphics* graphics = getGraphics();
   if (card.castsShadow()) {
     const int d = card.shadowOffset();
-    graphics->drawBlob(card.shadowBlob(), card.x() + d, card.y() + d, 0, kShadowLevel);
+    graphics->drawBlob(card.shadowBlob(), card.x() + d, card.y() + d, 0, kGameShadowLevel);
   }
-  graphics->drawBlob(faceBlob(card), card.x(), card.y(), 0, kOpaque);
+  graphics->drawBlob(faceBlob(card), card.x(), card.y(), 0, CQZFGraphics::kOpaque);
   const Extras& extras = card.isLarge() ? kLargeExtras : kSmallExtras;
   if (!card.isMoving() && (card.hasHighlight() || card.isSelected())) {
     drawSelectionFrame(card.hasHighlight() ? extras.highlight : extras.selection, card.x(), card.y());
@@ -278,13 +277,13 @@ void CAppGameForm::drawCard(const CAppCard& card) {
 
 // The frames light up what lies under them: they are added, not laid over.
 void CAppGameForm::drawSelectionFrame(int blob, int x, int y) {
-  getGraphics()->drawBlob(blob, x - kFrameOffset, y - kFrameOffset, kQZBlobAdditive, kOpaque);
+  getGraphics()->drawBlob(blob, x - kFrameOffset, y - kFrameOffset, kQZBlobAdditive, CQZFGraphics::kOpaque);
 }
 
 // The green rim at half strength, then the dot.
 void CAppGameForm::drawMark(int blob, int x, int y) {
   getGraphics()->drawBlob(blob, x, y, 0, kMarkLevel);
-  getGraphics()->drawBlob(blob + 1, x, y, 0, kOpaque);
+  getGraphics()->drawBlob(blob + 1, x, y, 0, CQZFGraphics::kOpaque);
 }
 
 // The frame of the pile's place lies under its cards; an empty place that
@@ -294,7 +293,7 @@ void CAppGameForm::drawMark(int blob, int x, int y) {
 void CAppGameForm::drawPile(const CAppCardPile& pile) {
   if (const std::optional<uint16_t> colour = pile.frameColour()) {
     getGraphics()->drawFrame(pile.x() + kPlaceInset, pile.y() + kPlaceInset, pile.width() - 2 * kPlaceInset,
-                             pile.height() - 2 * kPlaceInset, kPlaceFrameThickness, kOpaque, *colour);
+                             pile.height() - 2 * kPlaceInset, kPlaceFrameThickness, CQZFGraphics::kOpaque, *colour);
   }
   if (pile.empty() && pile.isMarked() && !pile.isSelected()) {
     const bool large = pile.width() >= services_->value(kValueCardWidth);
@@ -346,9 +345,9 @@ Handled CAppGameForm::drawBackground() {
     // A background that cannot be copied leaves the area as it was for this frame.
     static_cast<void>(graphics->restoreBackgroundFromPlane(plane));
   } else if (graphics) {
-    graphics->fillRect(0, 0, getGadgetRect().w, getGadgetRect().h, 0, kOpaque, kTableColour);
-    graphics->drawBlob(kStripImage, 0, 0, 0, kOpaque);
-    graphics->drawBlob(kOrnamentImage, services_->value(kValueScreenWidth) - kOrnamentRight, kToolbarY, 0, kOpaque);
+    graphics->fillRect(0, 0, getGadgetRect().w, getGadgetRect().h, 0, CQZFGraphics::kOpaque, kTableColour);
+    graphics->drawBlob(kStripImage, 0, 0, 0, CQZFGraphics::kOpaque);
+    graphics->drawBlob(kOrnamentImage, services_->value(kValueScreenWidth) - kOrnamentRight, kToolbarY, 0, CQZFGraphics::kOpaque);
   }
   return Handled::kDone;
 }
@@ -378,7 +377,7 @@ Handled CAppGameForm::drawForeground() {
   const CAppHints& hints = game_->hints();
   if (hints.isVisible()) {
     graphics->drawBlob(CAppHints::kMarkerImage + hints.frame(), hints.markerX(), hints.markerY(), 0,
-                       hints.level() ? hints.level() : kOpaque);
+                       hints.level() ? hints.level() : CQZFGraphics::kOpaque);
   }
   if (arrow_) arrow_->draw();
   return Handled::kDone;

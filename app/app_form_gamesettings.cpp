@@ -35,7 +35,7 @@ enum : int {
   kByteToolbar = 7,
 };
 
-int16_t reportFailure(CQZFObject* form, int line, int16_t code) {
+int16_t reportSettingsFailure(CQZFObject* form, int line, int16_t code) {
   return CQZFApplication::report(form, "app_form_gamesettings", line, code);
 }
 
@@ -51,12 +51,12 @@ uint8_t flag(bool on) { return on ? 1 : 0; }
 CAppGameSettingsForm::CAppGameSettingsForm() { setName(kAppTagGameSettings); }
 
 int16_t CAppGameSettingsForm::bindProfile() {
-  return AppBindChoiceForm(*this, app_, settings_) ? 0 : reportFailure(this, __LINE__, QZ_ERR_BAD_STATE);
+  return AppBindChoiceForm(*this, app_, settings_) ? 0 : reportSettingsFailure(this, __LINE__, QZ_ERR_BAD_STATE);
 }
 
 int16_t CAppGameSettingsForm::open(uint16_t formId, uint32_t param) {
   if (const int16_t r = bindProfile(); r < 0) return r;
-  if (const int16_t r = CQZFForm::open(formId, param); r < 0) return reportFailure(this, __LINE__, r);
+  if (const int16_t r = CQZFForm::open(formId, param); r < 0) return reportSettingsFailure(this, __LINE__, r);
   AppFormLook::applyThemeColour(*this, *app_);
   return 0;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSource = "app_form_instructions";
+constexpr const char* kInstructionsSource = "app_form_instructions";
 // The third page's text of each game type; the pages run from two before it
 // to one after it.
 constexpr uint16_t kRulesBase[kAppGameTypes] = {1355, 1360, 1365, 1380, 1375, 1476, 1481, 1486, 1491, 1496, 1385, 1370};
@@ -18,9 +18,9 @@ constexpr uint16_t kRulesBase[kAppGameTypes] = {1355, 1360, 1365, 1380, 1375, 14
 
 int16_t CAppInstructionsForm::open(uint16_t formId, uint32_t param) {
   auto* app = findOwner<CAppApplication>();
-  if (!app) return CQZFApplication::report(this, kSource, __LINE__, QZ_ERR_BAD_STATE);
+  if (!app) return CQZFApplication::report(this, kInstructionsSource, __LINE__, QZ_ERR_BAD_STATE);
   if (const int16_t r = CQZFForm::open(formId, param); r < 0)
-    return CQZFApplication::report(this, kSource, __LINE__, r);
+    return CQZFApplication::report(this, kInstructionsSource, __LINE__, r);
   AppFormLook::applyThemeColour(*this, *app);
   setGame(static_cast<int32_t>(param));
   return 0;

@@ -24,11 +24,10 @@ constexpr GameEntry kGames[CAppNewGameGrid::kCells] = {
     {718, 1153}, {714, 1159}, {746, 1165}, {750, 1182}, {734, 1177}, {730, 1179},
     {742, 1180}, {754, 1181}, {738, 1183}, {758, 1184}, {722, 1178}, {726, 1171},
 };
-constexpr uint16_t kShadow = 1230;
-constexpr int kShadowLevel = 70;
-constexpr int kOpaque = 255;
+constexpr uint16_t kNewGameShadow = 1230;
+constexpr int kNewGameShadowLevel = 70;
 
-int16_t reportFailure(CQZFObject* form, int line, int16_t code) {
+int16_t reportNewGameFailure(CQZFObject* form, int line, int16_t code) {
   return CQZFApplication::report(form, "app_form_newgame", line, code);
 }
 
@@ -92,12 +91,12 @@ CAppNewGameForm::~CAppNewGameForm() {
 }
 
 int16_t CAppNewGameForm::bindProfile() {
-  return AppBindChoiceForm(*this, app_, settings_) ? 0 : reportFailure(this, __LINE__, QZ_ERR_BAD_STATE);
+  return AppBindChoiceForm(*this, app_, settings_) ? 0 : reportNewGameFailure(this, __LINE__, QZ_ERR_BAD_STATE);
 }
 
 int16_t CAppNewGameForm::open(uint16_t formId, uint32_t param) {
   if (const int16_t r = bindProfile(); r < 0) return r;
-  if (const int16_t r = CQZFForm::open(formId, param); r < 0) return reportFailure(this, __LINE__, r);
+  if (const int16_t r = CQZFForm::open(formId, param); r < 0) return reportNewGameFailure(this, __LINE__, r);
   AppFormLook::applyThemeColour(*this, *app_);
   return 0;
 }
@@ -297,9 +296,9 @@ void CAppNewGameForm::drawGrid() {
     const QZRect cell = grid_.cellRect(i, top);
     const int x = area.x + cell.x, y = area.y + cell.y;
     if (!graphics->isRectDirty(x, y, cell.w, cell.h)) continue;
-    graphics->drawBlob(kShadow, x - shadowX + 2, y - shadowY + 2, 0, kShadowLevel);
-    graphics->drawBlob(kGames[i].image, x + 2, y + 2, 0, kOpaque);
-    if (i == chosen_) graphics->drawFrame(x + 1, y + 1, w + 2, h + 2, 2, kOpaque, CQZFGraphics::makeColour(25, 5, 220));
-    if (cursorShown_ && i == cursor_) graphics->drawFrame(x, y, w + 4, h + 4, 2, kOpaque, 0);
+    graphics->drawBlob(kNewGameShadow, x - shadowX + 2, y - shadowY + 2, 0, kNewGameShadowLevel);
+    graphics->drawBlob(kGames[i].image, x + 2, y + 2, 0, CQZFGraphics::kOpaque);
+    if (i == chosen_) graphics->drawFrame(x + 1, y + 1, w + 2, h + 2, 2, CQZFGraphics::kOpaque, CQZFGraphics::makeColour(25, 5, 220));
+    if (cursorShown_ && i == cursor_) graphics->drawFrame(x, y, w + 4, h + 4, 2, CQZFGraphics::kOpaque, 0);
   }
 }

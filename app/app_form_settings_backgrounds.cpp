@@ -32,7 +32,7 @@ constexpr Wash kWashTable[CAppBackgroundsForm::kWashes] = {
     {1345, 5}, {1346, 6}, {1347, 7}, {1348, 8}, {1273, kAppNoScheme},
 };
 constexpr int kPictureSet = 79;
-constexpr int kWashLevel = 100;
+constexpr int kBackgroundWashLevel = 100;
 
 }  // namespace
 
@@ -69,9 +69,9 @@ void CAppBackgroundsForm::drawPicture(int i, const QZRect& at) {
   const uint16_t bottom = CQZFGraphics::makeColour(s.bottom[0], s.bottom[1], s.bottom[2]);
   const QZRect area{at.x, at.y, static_cast<int16_t>(cellWidth()), static_cast<int16_t>(cellHeight())};
   if (getGadgetValue(kGradient)) {
-    fillGradient(area, 0, kWashLevel, CQZFGraphics::makeColour(s.top[0], s.top[1], s.top[2]), bottom);
+    fillGradient(area, 0, kBackgroundWashLevel, CQZFGraphics::makeColour(s.top[0], s.top[1], s.top[2]), bottom);
   } else {
-    fillRect(area, 0, kWashLevel, bottom);
+    fillRect(area, 0, kBackgroundWashLevel, bottom);
   }
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint16_t kPageNames[CAppCardBacksForm::kPages] = {1573, 1572, 1574};
+constexpr uint16_t kCardBackPageNames[CAppCardBacksForm::kPages] = {1573, 1572, 1574};
 // The sets every back's thumbnail needs, and the lock and the random choice.
 constexpr int kLockSet = 26;
 constexpr int kRandomSet = 53;
@@ -68,7 +68,7 @@ void CAppCardBacksForm::releasePictures() {
 }
 
 void CAppCardBacksForm::showNames() {
-  setGadgetValue(kPageSelector, kPageNames[pageShown_]);
+  setGadgetValue(kPageSelector, kCardBackPageNames[pageShown_]);
   showChoice();
 }
 
@@ -76,7 +76,7 @@ void CAppCardBacksForm::showChoice() { setGadgetValue(kName, profile_->choiceLis
 
 void CAppCardBacksForm::turnPage(bool forward) {
   setPage((pageShown_ + (forward ? 1 : kPages - 1)) % kPages);
-  setGadgetValue(kPageSelector, kPageNames[pageShown_]);
+  setGadgetValue(kPageSelector, kCardBackPageNames[pageShown_]);
   moveCursor(0);
 }
 

@@ -17,7 +17,7 @@ constexpr Style kStyleTable[CAppCardFrontsForm::kStyles] = {
     {1516, 91, 1121, 95, 1173},
     {1517, 81, 925, 86, 1029},
 };
-constexpr int kPictureSet = 106;
+constexpr int kCardFrontSet = 106;
 constexpr uint16_t kFirstPicture = 1249;
 // The third style belongs to the holder of this trophy.
 constexpr int kStyleTrophy = 51;
@@ -53,7 +53,7 @@ void CAppCardFrontsForm::drawPicture(int i, const QZRect& at) {
 int16_t CAppCardFrontsForm::loadChoice() {
   CQZFGraphics* g = getGraphics();
   if (!g) return QZ_ERR_BAD_STATE;
-  if (const int16_t r = g->loadBlobSet(kPictureSet, 0); r < 0) return r;
+  if (const int16_t r = g->loadBlobSet(kCardFrontSet, 0); r < 0) return r;
   setLoaded_ = true;
   locked_[2] = profile_->trophies[kStyleTrophy] == 0;
   chosen_ = cursor_ = styleOf(settings_->cardFrontLargeImage);
@@ -62,7 +62,7 @@ int16_t CAppCardFrontsForm::loadChoice() {
 }
 
 void CAppCardFrontsForm::releasePictures() {
-  if (CQZFGraphics* g = getGraphics(); g && setLoaded_) g->releaseBlobSet(kPictureSet);
+  if (CQZFGraphics* g = getGraphics(); g && setLoaded_) g->releaseBlobSet(kCardFrontSet);
   setLoaded_ = false;
 }
 

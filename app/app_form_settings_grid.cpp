@@ -17,7 +17,6 @@ constexpr uint16_t kLockedText = 1627;
 constexpr uint16_t kLockedButton = 1010;
 constexpr int kCellGap = 10;
 constexpr int kFrameThickness = 2;
-constexpr int kOpaque = 255;
 // The pen must land strictly inside the cell and its frame.
 constexpr int kHitGrow = 4;
 
@@ -198,10 +197,10 @@ Handled CAppChooserForm::drawForeground() {
       g->drawBlob(l.lockImage, origin.x + picture.x, origin.y + picture.y, 0, l.lockLevel);
     }
     if (i == chosen_ && chosenPage_ == pageShown_) {
-      drawFrame(grown(i, l.chosenInset, l.chosenGrow), kFrameThickness, kOpaque, chosenColour);
+      drawFrame(grown(i, l.chosenInset, l.chosenGrow), kFrameThickness, CQZFGraphics::kOpaque, chosenColour);
     }
     if (i == cursor_ && cursorShown_)
-      drawFrame(grown(i, l.cursorInset, l.cursorGrow), kFrameThickness, kOpaque, cursorColour);
+      drawFrame(grown(i, l.cursorInset, l.cursorGrow), kFrameThickness, CQZFGraphics::kOpaque, cursorColour);
   }
   return Handled::kPassOn;
 }

@@ -7,15 +7,15 @@
 #include "qzf_gadget_event.h"
 
 namespace {
-constexpr const char* kSource = "app_form_soundsettings";
+constexpr const char* kSoundSettingsSource = "app_form_soundsettings";
 }  // namespace
 
 int16_t CAppSoundSettingsForm::open(uint16_t formId, uint32_t param) {
   auto* app = findOwner<CAppApplication>();
   audio_ = app ? app->getAudioManager() : nullptr;
-  if (!audio_) return CQZFApplication::report(this, kSource, __LINE__, QZ_ERR_BAD_STATE);
+  if (!audio_) return CQZFApplication::report(this, kSoundSettingsSource, __LINE__, QZ_ERR_BAD_STATE);
   if (const int16_t r = CQZFForm::open(formId, param); r < 0)
-    return CQZFApplication::report(this, kSource, __LINE__, r);
+    return CQZFApplication::report(this, kSoundSettingsSource, __LINE__, r);
   AppFormLook::applyThemeColour(*this, *app);
   return 0;
 }

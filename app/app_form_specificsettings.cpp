@@ -20,7 +20,7 @@ namespace {
 constexpr char16_t kNameToken[] = u"#";
 // The longest title and game name a form reads (Four Corners has the longest name).
 constexpr int kTitleUnits = 40;
-constexpr int kNameUnits = 18;
+constexpr int kRuleNameUnits = 18;
 // FreeCell answers its box's events itself.
 constexpr uint16_t kFreecellHandledBox = 1341;
 
@@ -110,7 +110,7 @@ void CAppSpecificGameSettingsForm::showChoices() {
 // "# rules" with the game's name; the text grows as it needs, so no name is cut.
 void CAppSpecificGameSettingsForm::showTitle() {
   std::u16string title = stringOf(kTitleText, kTitleUnits);
-  const std::u16string name = stringOf(AppGameNameString(gameType_), kNameUnits);
+  const std::u16string name = stringOf(AppGameNameString(gameType_), kRuleNameUnits);
   if (const size_t at = title.find(kNameToken); at != std::u16string::npos) title.replace(at, 1, name);
   setTitle(title.c_str());
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kTitleSet = 13;
+constexpr int kTitleScreenSet = 13;
 constexpr uint16_t kColourSettingsForm = 1400;
 // The title's picture: the name "Pellwyn" in its top rows, the fan of aces
 // under it.
@@ -103,11 +103,11 @@ Handled CAppTitleForm::onEvent(const QZFFormEvent& event) {
   CQZFGraphics* graphics = getGraphics();
   if (event.type == kQZFFormOpened) {
     // The resource manager reports a failure itself; a set or plane that did not load is not drawn.
-    if (graphics) static_cast<void>(graphics->loadBlobSet(kTitleSet, 0));
+    if (graphics) static_cast<void>(graphics->loadBlobSet(kTitleScreenSet, 0));
     if (app_) app_->playTitleSong(true);
   }
   if (event.type == kQZFFormRemoved) {
-    if (graphics) graphics->releaseBlobSet(kTitleSet);
+    if (graphics) graphics->releaseBlobSet(kTitleScreenSet);
     if (app_) app_->playTitleSong(false);
   }
   return Handled::kDone;

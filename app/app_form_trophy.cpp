@@ -15,7 +15,7 @@ namespace {
 
 // The trophies' pictures by group (large, then small) and the form's own (the empty slot).
 constexpr int kSets[] = {81, 82, 83, 84, 86, 87, 88, 89, 103};
-constexpr int kWashLevel = 100;
+constexpr int kTrophyWashLevel = 100;
 
 }  // namespace
 
@@ -57,10 +57,10 @@ void CAppTrophyForm::paintBackground() {
   const auto values = app_->getCurrentValueTable();
   const int w = values[kAppValueScreenWidth], h = values[kAppValueScreenHeight];
   if (settings_->backgroundGradient) {
-    g->fillGradient(0, 0, w, h, 0, kWashLevel, top,
+    g->fillGradient(0, 0, w, h, 0, kTrophyWashLevel, top,
                     CQZFGraphics::makeColour(theme.bottom[0], theme.bottom[1], theme.bottom[2]));
   } else {
-    g->fillRect(0, 0, w, h, 0, kWashLevel, top);
+    g->fillRect(0, 0, w, h, 0, kTrophyWashLevel, top);
   }
   g->flush();
   g->drawToScreen();

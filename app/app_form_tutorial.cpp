@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kSource = "app_form_tutorial";
+constexpr const char* kTutorialSource = "app_form_tutorial";
 constexpr uint16_t kNoImage = 0xFFFF;
 // The toolbar's picture, shown on the first step.
 constexpr uint16_t kToolbarPicture = 704;
@@ -33,9 +33,9 @@ CAppTutorialForm::~CAppTutorialForm() {
 
 int16_t CAppTutorialForm::open(uint16_t formId, uint32_t param) {
   app_ = findOwner<CAppApplication>();
-  if (!app_ || !app_->getFormHandler()) return CQZFApplication::report(this, kSource, __LINE__, QZ_ERR_BAD_STATE);
+  if (!app_ || !app_->getFormHandler()) return CQZFApplication::report(this, kTutorialSource, __LINE__, QZ_ERR_BAD_STATE);
   if (const int16_t r = CQZFForm::open(formId, param); r < 0)
-    return CQZFApplication::report(this, kSource, __LINE__, r);
+    return CQZFApplication::report(this, kTutorialSource, __LINE__, r);
   begin(param == 0 ? kPlayMode : static_cast<uint8_t>(param));
   return 0;
 }
@@ -86,7 +86,7 @@ void CAppTutorialForm::showStep() {
   // The form is built again from its description, its buttons with it.
   if (const int16_t r = CQZFForm::open(getFormId(), getOpenParam()); r < 0) {
     // Reported here; the code itself goes no further.
-    static_cast<void>(CQZFApplication::report(this, kSource, __LINE__, r));
+    static_cast<void>(CQZFApplication::report(this, kTutorialSource, __LINE__, r));
     return;
   }
   if (mode_ == kPlayMode) setTitleById(kTitle);

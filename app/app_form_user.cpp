@@ -21,7 +21,7 @@ namespace {
 
 // A saved-game resource: checksum, length, then the bytes.
 constexpr uint16_t kSavedGameHead = 6;
-constexpr uint32_t kUserType = QZFourCC("USER");
+constexpr uint32_t kUserDatabaseType = QZFourCC("USER");
 
 }  // namespace
 
@@ -137,7 +137,7 @@ int16_t CAppUserForm::readSavedGames(CQZFRsrcDatabase& database) {
 
 void CAppUserForm::readSavedGamesOf(const char16_t* databaseName) {
   CQZFRsrcDatabase database;
-  if (database.open(databaseName, QZFGetCreatorID(), kUserType, false) != QZ_OK) return;
+  if (database.open(databaseName, QZFGetCreatorID(), kUserDatabaseType, false) != QZ_OK) return;
   // What does not read is left out (the form handler hears of it), and the file is only read.
   static_cast<void>(readSavedGames(database));
   static_cast<void>(database.discard());

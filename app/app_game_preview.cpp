@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kOpaque = 255;
 // Face-up rules of the definition's piles.
 constexpr int kAllUp = 0, kLastUp = 2, kEvenUp = 3;
 // Reserve layouts: fanned down by 3, or stacked.
@@ -69,12 +68,12 @@ bool CAppGamePreview::isDirty() const {
 void CAppGamePreview::drawCard(bool faceUp, int x, int y) const {
   CQZFGraphics* graphics = app_->getGraphics();
   const int w = value(kValuePreviewCardWidth), h = value(kValuePreviewCardHeight);
-  graphics->fillRect(x, y, w, h, 0, kOpaque, faceUp ? faceUpColour() : faceDownColour());
-  graphics->drawFrame(x, y, w, h, 1, kOpaque, 0);
+  graphics->fillRect(x, y, w, h, 0, CQZFGraphics::kOpaque, faceUp ? faceUpColour() : faceDownColour());
+  graphics->drawFrame(x, y, w, h, 1, CQZFGraphics::kOpaque, 0);
 }
 
 void CAppGamePreview::drawEmptyPile(int x, int y) const {
-  app_->getGraphics()->drawFrame(x, y, value(kValuePreviewCardWidth), value(kValuePreviewCardHeight), 1, kOpaque,
+  app_->getGraphics()->drawFrame(x, y, value(kValuePreviewCardWidth), value(kValuePreviewCardHeight), 1, CQZFGraphics::kOpaque,
                                  faceUpColour());
 }
 

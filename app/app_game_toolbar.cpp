@@ -37,7 +37,6 @@ enum : int {
 };
 constexpr int kToolbarImage = 704;
 constexpr int kClockFont = 535;
-constexpr int kOpaque = 255;
 constexpr uint16_t kBatteryGreen = 0x07E0;
 // The buttons' looks follow their normal picture.
 constexpr int kSelectedLook = 1, kPressedLook = 2;
@@ -163,16 +162,16 @@ void CAppGameToolbar::update(uint32_t secondsInterval) {
 void CAppGameToolbar::draw(CQZFFontManager* fonts) {
   const int x = value(kToolbarX), y = value(kToolbarY);
   if (graphics_.isRectDirty(x, y, value(kToolbarWidth), value(kToolbarHeight))) {
-    graphics_.drawBlob(kToolbarImage, x, y, 0, kOpaque);
+    graphics_.drawBlob(kToolbarImage, x, y, 0, CQZFGraphics::kOpaque);
     const int step = value(kButtonWidth) + value(kButtonGap);
     for (int i = 0; i < kButtons; ++i) {
       const int look = i == selected_ && pressed_ ? kPressedLook : i == selected_ && focused_ ? kSelectedLook : 0;
-      graphics_.drawBlob(buttons_[static_cast<size_t>(i)] + look, value(kFirstButtonX) + i * step, y + 1, 0, kOpaque);
+      graphics_.drawBlob(buttons_[static_cast<size_t>(i)] + look, value(kFirstButtonX) + i * step, y + 1, 0, CQZFGraphics::kOpaque);
     }
     uint16_t level = 0, percent = 0;
     QZFGetBatteryStatus(&level, &percent);
     const auto width = static_cast<uint8_t>(percent * value(kBatteryWidth) / 100);
-    graphics_.fillRect(x + value(kBatteryX), y + value(kBatteryY), width, value(kBatteryHeight), 0, kOpaque,
+    graphics_.fillRect(x + value(kBatteryX), y + value(kBatteryY), width, value(kBatteryHeight), 0, CQZFGraphics::kOpaque,
                        kBatteryGreen);
   }
   if (fonts && graphics_.isRectDirty(value(kTimeX), value(kTimeY), value(kTimeWidth), value(kTimeHeight))) {
@@ -181,7 +180,7 @@ void CAppGameToolbar::draw(CQZFFontManager* fonts) {
     char16_t text[10] = {};
     if (QZFormatTime(&now, text, 10, false) >= 0) {
       fitTime(*fonts, text, value(kTimeWidth));
-      fonts->drawText(text, value(kTimeX), value(kTimeY), value(kTimeWidth), 1, kClockFont, kOpaque);
+      fonts->drawText(text, value(kTimeX), value(kTimeY), value(kTimeWidth), 1, kClockFont, CQZFGraphics::kOpaque);
     }
   }
 }

@@ -8,11 +8,10 @@
 
 namespace {
 
-constexpr int kSets[] = {5, 7, 6};
+constexpr int kLoadSets[] = {5, 7, 6};
 constexpr uint16_t kBar = 236;
 constexpr uint16_t kPicture = 238;
 constexpr uint16_t kBarFrame = 239;
-constexpr int kOpaque = 255;
 
 }  // namespace
 
@@ -25,7 +24,7 @@ int16_t CAppLoadScreen::loadImages(int) {
   CQZFGraphics* graphics = app ? app->getGraphics() : nullptr;
   if (!graphics) return CQZFApplication::report(this, "app_load_screen", __LINE__, QZ_ERR_BAD_STATE);
   setGraphics(graphics);
-  for (int set : kSets) {
+  for (int set : kLoadSets) {
     if (const int16_t r = graphics->loadBlobSet(set, 0); r < 0) return r;
     ++loadedSets_;
   }
@@ -34,7 +33,7 @@ int16_t CAppLoadScreen::loadImages(int) {
 
 void CAppLoadScreen::releaseImages() {
   CQZFGraphics* graphics = getGraphics();
-  for (int i = 0; graphics && i < loadedSets_; ++i) graphics->releaseBlobSet(kSets[i]);
+  for (int i = 0; graphics && i < loadedSets_; ++i) graphics->releaseBlobSet(kLoadSets[i]);
   loadedSets_ = 0;
   setGraphics(nullptr);
 }
@@ -42,7 +41,7 @@ void CAppLoadScreen::releaseImages() {
 bool CAppLoadScreen::imagesLoaded() const {
   const CQZFGraphics* g = getGraphics();
   if (!g) return false;
-  for (int set : kSets) {
+  for (int set : kLoadSets) {
     if (!g->isBlobSetLoaded(set)) return false;
   }
   return true;
@@ -55,14 +54,14 @@ void CAppLoadScreen::drawProgress() {
   const std::span<const int16_t> t = app ? app->getCurrentValueTable() : std::span<const int16_t>();
   if (t.size() <= kAppValueScreenWidth) return;
   g->drawToScreen();
-  g->fillRect(0, 0, t[kAppValueScreenWidth], t[kAppValueScreenHeight], 0, kOpaque,
+  g->fillRect(0, 0, t[kAppValueScreenWidth], t[kAppValueScreenHeight], 0, CQZFGraphics::kOpaque,
               CQZFGraphics::makeColour(30, 62, 31));
-  g->drawBlob(kPicture, t[kAppValueLoadPictureX], t[kAppValueLoadPictureY], 0, kOpaque);
-  g->drawBlob(kBarFrame, t[kAppValueLoadBarFrameX], t[kAppValueLoadBarFrameY], 0, kOpaque);
+  g->drawBlob(kPicture, t[kAppValueLoadPictureX], t[kAppValueLoadPictureY], 0, CQZFGraphics::kOpaque);
+  g->drawBlob(kBarFrame, t[kAppValueLoadBarFrameX], t[kAppValueLoadBarFrameY], 0, CQZFGraphics::kOpaque);
   g->flush();
   g->setClipRect(t[kAppValueProgressX], t[kAppValueProgressY], getPercent() * t[kAppValueProgressWidth] / 100,
                  t[kAppValueProgressHeight]);
-  g->drawBlob(kBar, t[kAppValueProgressX], t[kAppValueProgressY], 0, kOpaque);
+  g->drawBlob(kBar, t[kAppValueProgressX], t[kAppValueProgressY], 0, CQZFGraphics::kOpaque);
   g->flush();
   g->clearClipRect();
   g->updateScreen(nullptr);

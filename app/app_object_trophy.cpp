@@ -17,7 +17,7 @@ namespace {
 // How far each place on a shelf sits below the shelf's top: the arc.
 constexpr int16_t kArc[kPerShelf] = {20, 15, 10, 6, 3, 1, 0, 1, 3, 6, 10, 15, 20};
 
-int16_t value(std::span<const int16_t> values, AppValue index) { return index < values.size() ? values[index] : 0; }
+int16_t valueAt(std::span<const int16_t> values, AppValue index) { return index < values.size() ? values[index] : 0; }
 
 int firstOfShelf(int a) { return a - a % kPerShelf; }
 
@@ -25,22 +25,22 @@ int firstOfShelf(int a) { return a - a % kPerShelf; }
 
 Slot slotOf(std::span<const int16_t> values, int a) {
   const int shelf = a / kPerShelf, place = a % kPerShelf;
-  const int shelfY = value(values, kAppValueShelfTop) +
-                     (shelf + 1) * (value(values, kAppValueSmallCardHeight) + value(values, kAppValueShelfGap));
-  const int x = value(values, kAppValueShelfX) + place * value(values, kAppValueShelfPitch);
+  const int shelfY = valueAt(values, kAppValueShelfTop) +
+                     (shelf + 1) * (valueAt(values, kAppValueSmallCardHeight) + valueAt(values, kAppValueShelfGap));
+  const int x = valueAt(values, kAppValueShelfX) + place * valueAt(values, kAppValueShelfPitch);
   return {static_cast<int16_t>(x), static_cast<int16_t>(shelfY + kArc[place])};
 }
 
 bool hits(std::span<const int16_t> values, const Slot& slot, int x, int y) {
-  return slot.x < x && x < slot.x + value(values, kAppValueShelfPitch) && slot.y < y &&
-         y < slot.y + value(values, kAppValueSmallCardHeight);
+  return slot.x < x && x < slot.x + valueAt(values, kAppValueShelfPitch) && slot.y < y &&
+         y < slot.y + valueAt(values, kAppValueSmallCardHeight);
 }
 
 QZRect panelOf(std::span<const int16_t> values, int a) {
   const bool upper = a > kLastLowerPanel;
-  return {value(values, upper ? kAppValueTrophyPanelHighX : kAppValueTrophyPanelLowX),
-          value(values, upper ? kAppValueTrophyPanelHighY : kAppValueTrophyPanelLowY),
-          value(values, kAppValueTrophyPanelWidth), value(values, kAppValueTrophyPanelHeight)};
+  return {valueAt(values, upper ? kAppValueTrophyPanelHighX : kAppValueTrophyPanelLowX),
+          valueAt(values, upper ? kAppValueTrophyPanelHighY : kAppValueTrophyPanelLowY),
+          valueAt(values, kAppValueTrophyPanelWidth), valueAt(values, kAppValueTrophyPanelHeight)};
 }
 
 Texts textsOf(int a, bool held) {
@@ -115,10 +115,9 @@ bool pen(Cursor& c, bool& pressed, QZFPenType type, int hit) {
 namespace {
 
 constexpr uint16_t kEmptySlot = 1239;
-constexpr int kOpaque = 255;
 constexpr int kFaint = 150;
 constexpr int kSelectionLevel = 240;
-constexpr int kFrameThickness = 2;
+constexpr int kTrophyFrameThickness = 2;
 constexpr int kFrameShade = 40;
 // The panel is marked this much higher (and taller) when it goes: the name box sticks out above it.
 constexpr int kPanelOverhang = 30;
@@ -163,9 +162,9 @@ void CAppTrophy::invalidate() const {
   form_->invalidateRect(panel);
   // The selection frame lies around the slot.
   const QZRect slot = slotRect();
-  form_->invalidateRect({static_cast<int16_t>(slot.x - kFrameThickness), static_cast<int16_t>(slot.y - kFrameThickness),
-                         static_cast<int16_t>(slot.w + 2 * kFrameThickness),
-                         static_cast<int16_t>(slot.h + 2 * kFrameThickness)});
+  form_->invalidateRect({static_cast<int16_t>(slot.x - kTrophyFrameThickness), static_cast<int16_t>(slot.y - kTrophyFrameThickness),
+                         static_cast<int16_t>(slot.w + 2 * kTrophyFrameThickness),
+                         static_cast<int16_t>(slot.h + 2 * kTrophyFrameThickness)});
 }
 
 bool CAppTrophy::hitTest(int x, int y) const { return hits(values(), {x_, y_}, x, y); }
@@ -176,10 +175,10 @@ void CAppTrophy::draw() const {
   const QZRect& origin = form_->getGadgetRect();
   const int x = origin.x + slot.x, y = origin.y + slot.y;
   if (isHeld()) {
-    graphics_->drawBlob(smallImage(index_), x, y, 0, kOpaque);
+    graphics_->drawBlob(smallImage(index_), x, y, 0, CQZFGraphics::kOpaque);
     return;
   }
-  graphics_->drawBlob(kEmptySlot, x, y, 0, kOpaque);
+  graphics_->drawBlob(kEmptySlot, x, y, 0, CQZFGraphics::kOpaque);
   graphics_->drawBlob(smallImage(index_), x, y, 0, kFaint);
 }
 
@@ -187,21 +186,21 @@ void CAppTrophy::drawSelected() const {
   if (!graphics_) return;
   draw();
   const QZRect slot = slotRect();
-  form_->drawFrame(slot, kFrameThickness, kSelectionLevel, CQZFGraphics::makeColour(255, 255, 255));
+  form_->drawFrame(slot, kTrophyFrameThickness, kSelectionLevel, CQZFGraphics::makeColour(255, 255, 255));
   const auto v = values();
   const CAppColourSchemes::Scheme& theme = app_->colourSchemes().scheme(form_->themeIndex());
   const uint16_t fill = CQZFGraphics::makeColour(theme.form[0], theme.form[1], theme.form[2]);
   const uint16_t edge = CQZFGraphics::makeColour(shade(theme.form[0]), shade(theme.form[1]), shade(theme.form[2]));
   const QZRect panel = panelOf(v, index_);
-  form_->fillRect(panel, 0, kOpaque, fill);
-  form_->drawFrame(panel, kFrameThickness, kOpaque, edge);
+  form_->fillRect(panel, 0, CQZFGraphics::kOpaque, fill);
+  form_->drawFrame(panel, kTrophyFrameThickness, CQZFGraphics::kOpaque, edge);
   const QZRect& origin = form_->getGadgetRect();
   graphics_->drawBlob(largeImage(index_), origin.x + v[kAppValueTrophyImageX],
-                      origin.y + panel.y + v[kAppValueTrophyImageY], 0, kOpaque);
+                      origin.y + panel.y + v[kAppValueTrophyImageY], 0, CQZFGraphics::kOpaque);
   const Texts texts = textsOf(index_, isHeld());
   form_->showTexts(texts);
   if (texts.nameString != 0) drawNameBox(fill, edge);
-  if (CQZFGadget* label = form_->getGadget(texts.label)) label->drawAt(kOpaque);
+  if (CQZFGadget* label = form_->getGadget(texts.label)) label->drawAt(CQZFGraphics::kOpaque);
 }
 
 void CAppTrophy::drawNameBox(uint16_t colour, uint16_t frame) const {
@@ -210,9 +209,9 @@ void CAppTrophy::drawNameBox(uint16_t colour, uint16_t frame) const {
   const QZRect& r = name->getRect();
   const QZRect box{static_cast<int16_t>(r.x - kNameBoxSide), static_cast<int16_t>(r.y - kNameBoxEdge),
                    static_cast<int16_t>(r.w + 2 * kNameBoxSide), static_cast<int16_t>(r.h + 2 * kNameBoxEdge)};
-  form_->fillRect(box, 0, kOpaque, colour);
-  form_->drawFrame(box, kFrameThickness, kOpaque, frame);
-  name->drawAt(kOpaque);
+  form_->fillRect(box, 0, CQZFGraphics::kOpaque, colour);
+  form_->drawFrame(box, kTrophyFrameThickness, CQZFGraphics::kOpaque, frame);
+  name->drawAt(CQZFGraphics::kOpaque);
 }
 
 void CAppTrophy::deselect() const {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint16_t kTitle = 2030;
+constexpr uint16_t kNoticeTitle = 2030;
 constexpr uint16_t kCopyKept = 2035;
 constexpr uint16_t kCopyFailed = 2036;
 constexpr uint16_t kSettingsRepaired = 2039;
@@ -115,7 +115,7 @@ void CAppStorageNotices::showNext() {
   if (app_.openForm(kAppFormUserAlert, kAppTagAlert, 0) < 0) return;
   CQZFForm* alert = handler->findForm(kAppFormUserAlert);
   if (!alert) return;
-  alert->setTitleById(kTitle);
+  alert->setTitleById(kNoticeTitle);
   alert->setGadgetText(kText, textOf(notice).c_str());
   alert->setGadgetValue(kButton, kOk);
 }

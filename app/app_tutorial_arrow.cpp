@@ -7,7 +7,6 @@ namespace {
 
 // Layout values of the arrow's picture.
 constexpr int kArrowHeight = 13, kArrowWidth = 14;
-constexpr int kOpaque = 255;
 constexpr int kBelowPoint = 5;
 
 }  // namespace
@@ -55,6 +54,6 @@ void CAppTutorialArrow::tick() {
 
 void CAppTutorialArrow::draw() {
   if (shown_ && graphics_.isRectDirty(arrowX_, arrowY_, services_.value(kArrowWidth), services_.value(kArrowHeight))) {
-    graphics_.drawBlob(kImage, arrowX_, arrowY_, 0, kOpaque);
+    graphics_.drawBlob(kImage, arrowX_, arrowY_, 0, CQZFGraphics::kOpaque);
   }
 }

@@ -1,20 +1,32 @@
 # Shared build helpers. Every folder globs its own sources so that work in one
 # folder never needs an edit of another folder's list.
 
-# pellwyn_folder_library(NAME DIR [DEPS ...]): a static library of every .cpp in
-# DIR (not recursive), or an interface library while DIR has no sources yet.
+# pellwyn_folder_library(NAME [UNITY] [DEPS ...]): a static library of every .cpp
+# in the current folder (not recursive), or an interface library while it has
+# no sources yet. UNITY: its sources compile in batches (pellwyn_unity).
 function(pellwyn_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_UNITY)
+      pellwyn_unity(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# pellwyn_unity(TARGET): TARGET's sources compile in batches of
+# PELLWYN_UNITY_BATCH, each batch one translation unit, so that the headers
+# are parsed and their inline code compiled once a batch instead of once a
+# file. A name local to one source file is therefore unique within its target.
+function(pellwyn_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELLWYN_UNITY_BATCH})
 endfunction()
 
 # pellwyn_test_flags(TARGET): what every test file compiles with. Test files are
@@ -63,6 +75,7 @@ function(pellwyn_test_folder name dir)
   endif()
   add_executable(${name} ${srcs})
   pellwyn_test_flags(${name})
+  pellwyn_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main Threads::Threads)
   target_precompile_headers(${name} REUSE_FROM pellwyn_test_headers)
   target_compile_definitions(${name} PRIVATE

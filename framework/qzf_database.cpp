@@ -96,19 +96,19 @@ uint16_t CQZFRsrcDatabase::getResourceSize(uint32_t type, uint16_t id) {
 
 namespace {
 
-constexpr uint32_t kChecksumSize = 4;
+constexpr uint32_t kDatabaseChecksumSize = 4;
 
 bool checks(const uint8_t* record, uint32_t size) {
-  return size >= kChecksumSize && base::loadBE32(record) == QZComputePreferencesChecksum(record, size);
+  return size >= kDatabaseChecksumSize && base::loadBE32(record) == QZComputePreferencesChecksum(record, size);
 }
 
 // The first length of bytes, up to 65,535, whose checksum holds; 0 for none.
 uint32_t checkedLength(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < kChecksumSize) return 0;
+  if (bytes.size() < kDatabaseChecksumSize) return 0;
   const uint32_t stored = base::loadBE32(bytes.data());
   const auto limit = static_cast<uint32_t>(std::min<size_t>(bytes.size(), 0xFFFF));
-  uint32_t sum = QZComputePreferencesChecksum(bytes.data(), kChecksumSize) ^ kQZChecksumMask;
-  for (uint32_t length = kChecksumSize;; ++length) {
+  uint32_t sum = QZComputePreferencesChecksum(bytes.data(), kDatabaseChecksumSize) ^ kQZChecksumMask;
+  for (uint32_t length = kDatabaseChecksumSize;; ++length) {
     if ((sum ^ kQZChecksumMask) == stored) return length;
     if (length == limit) return 0;
     sum += ((bytes[length] ^ length ^ 0xA5u) * 31u) + length;

@@ -19,7 +19,7 @@ namespace {
 
 // v rounded up to a multiple of the unit; a unit below 1 (a missing image)
 // leaves it as it is.
-int roundUp(int v, int unit) { return unit > 0 ? (v + unit - 1) / unit * unit : v; }
+int roundUpTo(int v, int unit) { return unit > 0 ? (v + unit - 1) / unit * unit : v; }
 
 QZRect moved(const QZRect& r, int dx, int dy) {
   return {static_cast<int16_t>(r.x + dx), static_cast<int16_t>(r.y + dy), r.w, r.h};
@@ -145,10 +145,10 @@ void CQZFForm::computeLayout() {
   } else {
     const int left = blobWidth(frame_[kQZFFrameTopLeft]), right = blobWidth(frame_[kQZFFrameTopRight]);
     const int top = blobHeight(frame_[kQZFFrameTopLeft]), bottom = blobHeight(frame_[kQZFFrameBottomRight]);
-    int clientH = roundUp(h, blobHeight(frame_[kQZFFrameRight]));
+    int clientH = roundUpTo(h, blobHeight(frame_[kQZFFrameRight]));
     const int cap = blobHeight(titleBar_[0]);
-    if (titleBar_[0] != QZ_NO_ID && cap > top) clientH += roundUp(cap - top, blobHeight(frame_[kQZFFrameLeft]));
-    clientRect_.w = static_cast<int16_t>(roundUp(w, blobWidth(frame_[kQZFFrameTop])));
+    if (titleBar_[0] != QZ_NO_ID && cap > top) clientH += roundUpTo(cap - top, blobHeight(frame_[kQZFFrameLeft]));
+    clientRect_.w = static_cast<int16_t>(roundUpTo(w, blobWidth(frame_[kQZFFrameTop])));
     clientRect_.h = static_cast<int16_t>(clientH);
     formRect_.w = static_cast<int16_t>(left + right + clientRect_.w);
     formRect_.h = static_cast<int16_t>(clientH + top + bottom);

@@ -121,7 +121,7 @@ QZFGadgetPart readURL(Fields& f) {
   return QZFURLPart{f.valueOr(22, -1), f.u16(24),  {f.paletteIndex(26), f.paletteIndex(29), f.paletteIndex(32)},
                     f.text(35),        f.text(37), f.text(39)};
 }
-QZFGadgetPart readList(Fields& f) {
+QZFGadgetPart readListPart(Fields& f) {
   QZFListPart l{f.value(22),       f.value(24), f.levelColour(26), f.levelColour(30),
                 f.levelColour(34), f.u8(38),    f.valueOr(39, -1), {}};
   l.scrollBar = {f.u16(41), f.u16(43), f.u16(45), f.u16(47), f.u8(49), f.levelColour(50), f.levelColour(54)};
@@ -151,7 +151,7 @@ QZFGadgetPart readTable(Fields& f) {
 
 using PartReader = QZFGadgetPart (*)(Fields&);
 constexpr PartReader kReaders[13] = {nullptr,       readButton,     readSliderbar, readLabel, readCheckbox,
-                                     readTextEntry, readKeyboard,   readGraphic,   readURL,   readList,
+                                     readTextEntry, readKeyboard,   readGraphic,   readURL,   readListPart,
                                      readTimer,     readScrollText, readTable};
 
 // The record's whole size, or 0 when it does not fit in `left` bytes.

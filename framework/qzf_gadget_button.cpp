@@ -9,7 +9,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_button";
+constexpr const char* kButtonSource = "qzf_gadget_button";
 }
 
 CQZFGadgetButton::CQZFGadgetButton() {
@@ -19,7 +19,7 @@ CQZFGadgetButton::CQZFGadgetButton() {
 
 int16_t CQZFGadgetButton::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFButtonPart>(d, kSource, &status);
+  const auto* part = initAs<QZFButtonPart>(d, kButtonSource, &status);
   if (!part) return status;
   normal_ = part->normal;
   pressedCaps_ = part->pressed;
@@ -126,7 +126,7 @@ int16_t CQZFGadgetButton::serialise(SerialiseStream& stream) {
   QZFOptionalText text = QZFTextOf(getText());
   CAppFieldWalk walk(stream);
   walk.u16(minimum).text(text);
-  if (!walk.ok()) return report(kSource, {181, 185}, walk);
+  if (!walk.ok()) return report(kButtonSource, {181, 185}, walk);
   minimumWidth_ = static_cast<int16_t>(minimum);
   if (walk.reading()) setText(text ? text->c_str() : nullptr);
   return 0;

@@ -12,7 +12,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_checkbox";
+constexpr const char* kCheckboxSource = "qzf_gadget_checkbox";
 }
 
 CQZFGadgetCheckbox::CQZFGadgetCheckbox() {
@@ -22,7 +22,7 @@ CQZFGadgetCheckbox::CQZFGadgetCheckbox() {
 
 int16_t CQZFGadgetCheckbox::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFCheckboxPart>(d, kSource, &status);
+  const auto* part = initAs<QZFCheckboxPart>(d, kCheckboxSource, &status);
   if (!part) return status;
   setGroupId(static_cast<int16_t>(part->group));
   unchecked_ = part->unchecked;
@@ -150,7 +150,7 @@ int16_t CQZFGadgetCheckbox::serialise(SerialiseStream& stream) {
   QZFOptionalText text = QZFTextOf(getText());
   CAppFieldWalk walk(stream);
   walk.u32(value).text(text);
-  if (!walk.ok()) return report(kSource, {173, 176}, walk);
+  if (!walk.ok()) return report(kCheckboxSource, {173, 176}, walk);
   if (walk.reading()) {
     setValue(static_cast<int32_t>(value));
     setText(text ? text->c_str() : nullptr);

@@ -6,7 +6,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_graphic";
+constexpr const char* kGraphicSource = "qzf_gadget_graphic";
 }
 
 CQZFGadgetGraphic::CQZFGadgetGraphic() {
@@ -16,7 +16,7 @@ CQZFGadgetGraphic::CQZFGadgetGraphic() {
 
 int16_t CQZFGadgetGraphic::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFGraphicPart>(d, kSource, &status);
+  const auto* part = initAs<QZFGraphicPart>(d, kGraphicSource, &status);
   if (!part) return status;
   boxWidth_ = part->width;
   boxHeight_ = part->height;
@@ -62,7 +62,7 @@ void CQZFGadgetGraphic::setValue(int32_t blobId) {
 int16_t CQZFGadgetGraphic::serialise(SerialiseStream& stream) {
   uint32_t value = static_cast<uint32_t>(getValue());
   CAppFieldWalk walk(stream);
-  if (!walk.u32(value).ok()) return report(kSource, {90}, walk);
+  if (!walk.u32(value).ok()) return report(kGraphicSource, {90}, walk);
   if (walk.reading()) setValue(static_cast<int32_t>(value));
   return 0;
 }

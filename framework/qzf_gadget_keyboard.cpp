@@ -7,17 +7,17 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_keyboard";
+constexpr const char* kKeyboardSource = "qzf_gadget_keyboard";
 }
 
 CQZFGadgetKeyboard::CQZFGadgetKeyboard() { setName("gdtKybd"); }
 
 int16_t CQZFGadgetKeyboard::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFKeyboardPart>(d, kSource, &status);
+  const auto* part = initAs<QZFKeyboardPart>(d, kKeyboardSource, &status);
   if (!part) return status;
   // Cells without size cannot be found by the pen nor drawn.
-  if (part->cellWidth < 1 || part->cellHeight < 1) return report(kSource, 64, QZ_ERR_GENERAL);
+  if (part->cellWidth < 1 || part->cellHeight < 1) return report(kKeyboardSource, 64, QZ_ERR_GENERAL);
   columns_ = part->columns;
   rows_ = part->rows;
   cellWidth_ = part->cellWidth;

@@ -9,14 +9,14 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_label";
+constexpr const char* kLabelSource = "qzf_gadget_label";
 }
 
 CQZFGadgetLabel::CQZFGadgetLabel() { setName("gdtLbl"); }
 
 int16_t CQZFGadgetLabel::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFLabelPart>(d, kSource, &status);
+  const auto* part = initAs<QZFLabelPart>(d, kLabelSource, &status);
   if (!part) return status;
   // No padding, but the neighbours stay: navigation may rest on a label and
   // must go on from it.
@@ -92,7 +92,7 @@ void CQZFGadgetLabel::setFont(uint16_t font) {
 int16_t CQZFGadgetLabel::serialise(SerialiseStream& stream) {
   QZFOptionalText text = QZFTextOf(getText());
   CAppFieldWalk walk(stream);
-  if (!walk.text(text).ok()) return report(kSource, {172}, walk);
+  if (!walk.text(text).ok()) return report(kLabelSource, {172}, walk);
   if (walk.reading()) setText(text ? text->c_str() : nullptr);
   return 0;
 }

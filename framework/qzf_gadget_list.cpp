@@ -9,9 +9,9 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_list";
+constexpr const char* kListSource = "qzf_gadget_list";
 // A pen type no list takes.
-constexpr int kRefusedPenType = 32;
+constexpr int kListRefusedPenType = 32;
 }  // namespace
 
 // The rows' form: made ready without a description; its gadget area is
@@ -31,11 +31,11 @@ CQZFGadgetList::~CQZFGadgetList() = default;
 
 int16_t CQZFGadgetList::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFListPart>(d, kSource, &status);
+  const auto* part = initAs<QZFListPart>(d, kListSource, &status);
   if (!part) return status;
   if (!rowForm_) {
     rowForm_.reset(new (std::nothrow) RowForm());
-    if (!rowForm_) return report(kSource, 85, QZ_ERR_NO_MEMORY);
+    if (!rowForm_) return report(kListSource, 85, QZ_ERR_NO_MEMORY);
     rowForm_->setOwner(this);
   }
   if (const int16_t r = rowForm_->start(); r < 0) return r;
@@ -129,9 +129,9 @@ void CQZFGadgetList::update() {
 
 int16_t CQZFGadgetList::addItem(uint16_t rowId, uint8_t alignment, uint16_t font, const char16_t* text) {
   CQZFApplication* app = findOwner<CQZFApplication>();
-  if (!app || !rowForm_) return report(kSource, 200, QZ_ERR_BAD_STATE);
+  if (!app || !rowForm_) return report(kListSource, 200, QZ_ERR_BAD_STATE);
   std::unique_ptr<CQZFGadget> row = app->createObject<CQZFGadget>(QZFGadgetTag(kQZFGadgetLabel));
-  if (!row) return report(kSource, 203, QZ_ERR_NO_MEMORY);
+  if (!row) return report(kListSource, 203, QZ_ERR_NO_MEMORY);
   QZFGadgetDescription d;
   d.id = rowId;
   d.kind = kQZFGadgetLabel;
@@ -201,7 +201,7 @@ void CQZFGadgetList::scroll(QZFScrollRequest request, int first) {
 }
 
 Handled CQZFGadgetList::onPen(const QZFPenEvent& pen) {
-  if (static_cast<int>(pen.type) == kRefusedPenType) return Handled::kPassOn;
+  if (static_cast<int>(pen.type) == kListRefusedPenType) return Handled::kPassOn;
   if (!insideInclusive(pen.x, pen.y)) {
     if (bar_.release()) invalidate();
     return Handled::kPassOn;

@@ -6,15 +6,15 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_scrolltext";
-constexpr int kRefusedPenType = 32;
+constexpr const char* kScrollTextSource = "qzf_gadget_scrolltext";
+constexpr int kScrollRefusedPenType = 32;
 }  // namespace
 
 CQZFGadgetScrollText::CQZFGadgetScrollText() { setName("gdtSclTxt"); }
 
 int16_t CQZFGadgetScrollText::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFScrollTextPart>(d, kSource, &status);
+  const auto* part = initAs<QZFScrollTextPart>(d, kScrollTextSource, &status);
   if (!part) return status;
   boxWidth_ = part->width;
   boxHeight_ = part->height;
@@ -105,7 +105,7 @@ Handled CQZFGadgetScrollText::onPen(const QZFPenEvent& pen) {
     if (bar_.release()) invalidate();
     return Handled::kPassOn;
   }
-  if (barShown_ && static_cast<int>(pen.type) != kRefusedPenType) {
+  if (barShown_ && static_cast<int>(pen.type) != kScrollRefusedPenType) {
     int first = firstLine_;
     const QZFScrollRequest request =
         bar_.onPen(pen.type, pen.x - rect_.x, pen.y - rect_.y, lineCount_, linesPerPage_, &first);

@@ -9,7 +9,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_sliderbar";
+constexpr const char* kSliderbarSource = "qzf_gadget_sliderbar";
 }
 
 CQZFGadgetSliderbar::CQZFGadgetSliderbar() {
@@ -19,7 +19,7 @@ CQZFGadgetSliderbar::CQZFGadgetSliderbar() {
 
 int16_t CQZFGadgetSliderbar::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFSliderbarPart>(d, kSource, &status);
+  const auto* part = initAs<QZFSliderbarPart>(d, kSliderbarSource, &status);
   if (!part) return status;
   bar_ = part->bar;
   barLevel_ = part->barLevel;
@@ -93,7 +93,7 @@ Handled CQZFGadgetSliderbar::onPen(const QZFPenEvent& pen) {
 int16_t CQZFGadgetSliderbar::serialise(SerialiseStream& stream) {
   uint32_t value = static_cast<uint32_t>(getValue());
   CAppFieldWalk walk(stream);
-  if (!walk.u32(value).ok()) return report(kSource, {130}, walk);
+  if (!walk.u32(value).ok()) return report(kSliderbarSource, {130}, walk);
   if (walk.reading()) setValue(static_cast<int32_t>(value));
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "qzf_graphics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_table";
+constexpr const char* kTableSource = "qzf_gadget_table";
 }
 
 CQZFGadgetTable::CQZFGadgetTable() {
@@ -18,7 +18,7 @@ CQZFGadgetTable::CQZFGadgetTable() {
 
 int16_t CQZFGadgetTable::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFTablePart>(d, kSource, &status);
+  const auto* part = initAs<QZFTablePart>(d, kTableSource, &status);
   if (!part) return status;
   rows_.clear();
   cursor_.clear();
@@ -155,7 +155,7 @@ Handled CQZFGadgetTable::onPen(const QZFPenEvent& pen) {
 // --- Rows ---------------------------------------------------------------------
 
 int16_t CQZFGadgetTable::addRow() {
-  if (rows_.size() >= 0x7FFF) return report(kSource, 200, QZ_ERR_NO_MEMORY);
+  if (rows_.size() >= 0x7FFF) return report(kTableSource, 200, QZ_ERR_NO_MEMORY);
   rows_.emplace_back(columns_.size());
   if (cursor_.current < 0) cursor_.current = 0;
   layout();
@@ -257,7 +257,7 @@ int16_t CQZFGadgetTable::serialise(SerialiseStream& stream) {
   uint16_t count = static_cast<uint16_t>(rows_.size());
   CAppFieldWalk walk(stream);
   walk.u16s(indices, 3).u16(count);
-  if (!walk.ok()) return report(kSource, {300, 301}, walk);
+  if (!walk.ok()) return report(kTableSource, {300, 301}, walk);
   if (walk.reading()) {
     readRows(walk, count);
     // The indices read are held to the rows there are.
@@ -266,10 +266,10 @@ int16_t CQZFGadgetTable::serialise(SerialiseStream& stream) {
     cursor_.current = std::clamp<int>(static_cast<int16_t>(indices[1]), -1, last);
     cursor_.selected = std::clamp<int>(static_cast<int16_t>(indices[2]), -1, last);
     layout();
-    return report(kSource, {310}, walk);
+    return report(kTableSource, {310}, walk);
   }
   for (auto& row : rows_) {
     for (Cell& c : row) walkCell(walk, c);
   }
-  return report(kSource, {320}, walk);
+  return report(kTableSource, {320}, walk);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "qzf_gadget_textentry";
+constexpr const char* kTextEntrySource = "qzf_gadget_textentry";
 constexpr char16_t kBackspace = 8;
 constexpr int kCursorWidth = 1;
 
@@ -37,11 +37,11 @@ CQZFGadgetTextEntry::CQZFGadgetTextEntry() { setName("gdtTxtEnt"); }
 
 int16_t CQZFGadgetTextEntry::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFTextEntryPart>(d, kSource, &status);
+  const auto* part = initAs<QZFTextEntryPart>(d, kTextEntrySource, &status);
   if (!part) return status;
   const CQZFApplication* app = findOwner<CQZFApplication>();
   metrics_ = app ? app->getMetrics() : nullptr;
-  if (!metrics_) return report(kSource, 93, QZ_ERR_BAD_STATE);
+  if (!metrics_) return report(kTextEntrySource, 93, QZ_ERR_BAD_STATE);
   accepted_ = part->accepted;
   boxWidth_ = part->width;
   normal_ = part->normal;
@@ -228,7 +228,7 @@ void CQZFGadgetTextEntry::draw(const QZRect& rect, int level) {
 int16_t CQZFGadgetTextEntry::serialise(SerialiseStream& stream) {
   QZFOptionalText text = text_;
   CAppFieldWalk walk(stream);
-  if (!walk.text(text).ok()) return report(kSource, {250}, walk);
+  if (!walk.text(text).ok()) return report(kTextEntrySource, {250}, walk);
   if (walk.reading()) setText(text ? text->c_str() : nullptr);
   return 0;
 }

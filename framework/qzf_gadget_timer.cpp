@@ -14,18 +14,18 @@
 #include "qzf_metrics.h"
 
 namespace {
-constexpr const char* kSource = "qzf_gadget_timer";
+constexpr const char* kTimerSource = "qzf_gadget_timer";
 }
 
 CQZFGadgetTimer::CQZFGadgetTimer() { setName("gdtTmr"); }
 
 int16_t CQZFGadgetTimer::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFTimerPart>(d, kSource, &status);
+  const auto* part = initAs<QZFTimerPart>(d, kTimerSource, &status);
   if (!part) return status;
   const CQZFApplication* app = findOwner<CQZFApplication>();
   metrics_ = app ? app->getMetrics() : nullptr;
-  if (!metrics_) return report(kSource, 73, QZ_ERR_BAD_STATE);
+  if (!metrics_) return report(kTimerSource, 73, QZ_ERR_BAD_STATE);
   // No padding, but the neighbours stay: navigation may rest on a label and
   // must go on from it.
   dropPadding();
@@ -96,7 +96,7 @@ int16_t CQZFGadgetTimer::serialise(SerialiseStream& stream) {
   QZFOptionalText token = shown ? token_ : std::nullopt;
   CAppFieldWalk walk(stream);
   walk.u32(current).u32(target).u8(running).text(format).text(token);
-  if (!walk.ok()) return report(kSource, {140, 141, 142, 147, 148}, walk);
+  if (!walk.ok()) return report(kTimerSource, {140, 141, 142, 147, 148}, walk);
   if (walk.reading()) {
     current_ = static_cast<int32_t>(current);
     target_ = static_cast<int32_t>(target);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSource = "qzf_gadget_url";
+constexpr const char* kUrlSource = "qzf_gadget_url";
 QZFProgramStarter g_starter = nullptr;
 
 bool filled(const std::optional<std::u16string>& text) { return text && !text->empty(); }
@@ -26,7 +26,7 @@ CQZFGadgetURL::CQZFGadgetURL() {
 
 int16_t CQZFGadgetURL::init(const QZFGadgetDescription& d) {
   int16_t status = 0;
-  const auto* part = initAs<QZFURLPart>(d, kSource, &status);
+  const auto* part = initAs<QZFURLPart>(d, kUrlSource, &status);
   if (!part) return status;
   boxWidth_ = part->width;
   font_ = part->font;
@@ -124,7 +124,7 @@ int16_t CQZFGadgetURL::serialise(SerialiseStream& stream) {
   QZFOptionalText texts[3] = {caption_, address_, plain_};
   CAppFieldWalk walk(stream);
   walk.text(texts[0]).text(texts[1]).text(texts[2]);
-  if (!walk.ok()) return report(kSource, {160, 161, 162}, walk);
+  if (!walk.ok()) return report(kUrlSource, {160, 161, 162}, walk);
   if (walk.reading()) {
     const auto text = [](const QZFOptionalText& t) { return t ? t->c_str() : nullptr; };
     setCaption(text(texts[0]));

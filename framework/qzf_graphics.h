@@ -34,6 +34,8 @@ class CQZFGraphics : public CQZFObject {
   static constexpr uint16_t kKind = kQZFKindGraphics;
 
   static constexpr uint32_t kPipeBytes = 8192;
+  // The level of a drawing that covers what lies below it.
+  static constexpr int kOpaque = 255;
 
   explicit CQZFGraphics(CQZFObject* owner);
   ~CQZFGraphics() override;
@@ -83,7 +85,7 @@ class CQZFGraphics : public CQZFObject {
   int16_t drawBlob(int blobId, int x, int y, int flags, int level);
   int16_t drawBlobEntry(const QZBlobEntry* entry, int x, int y, int flags, int level);
 
-  // Fills and lines. Level 255 is opaque; lower levels blend.
+  // Fills and lines. Level kOpaque is opaque; lower levels blend.
   int16_t fillRect(int x, int y, int w, int h, int flags, int level, uint16_t colour);
   int16_t fillRectangle(const QZRect& rect, int flags, int level, uint16_t colour);
   int16_t fillGradient(int x, int y, int w, int h, int flags, int level, uint16_t top, uint16_t bottom);

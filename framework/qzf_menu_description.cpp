@@ -31,7 +31,7 @@ QZStatus readQuick(const uint8_t* bytes, size_t size, QZFMenuDescription* d) {
   return QZ_OK;
 }
 
-QZStatus readList(const uint8_t* bytes, size_t size, QZFMenuDescription* d) {
+QZStatus readMenuList(const uint8_t* bytes, size_t size, QZFMenuDescription* d) {
   if (size < kQZFMenuHeaderSize) return QZ_ERR_GENERAL;
   const size_t count = u16(bytes, 41);
   if ((size - kQZFMenuHeaderSize) / kQZFMenuItemSize < count) return QZ_ERR_GENERAL;
@@ -64,7 +64,7 @@ QZStatus QZFReadMenuDescription(const uint8_t* bytes, size_t size, QZFMenuDescri
   d.flags = bytes[1];
   QZStatus r = QZ_ERR_NO_MEMORY;
   if (d.kind == kQZFMenuKindQuick) r = readQuick(bytes, size, &d);
-  if (d.kind == kQZFMenuKindBar || d.kind == kQZFMenuKindPopup) r = readList(bytes, size, &d);
+  if (d.kind == kQZFMenuKindBar || d.kind == kQZFMenuKindPopup) r = readMenuList(bytes, size, &d);
   if (r == QZ_OK) *out = std::move(d);
   return r;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint16_t kChecksumSize = 4;
+constexpr uint16_t kPreferencesChecksumSize = 4;
 
 std::unique_ptr<uint8_t[]> allocate(uint32_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]());
@@ -34,7 +34,7 @@ CQZFPreferences::CQZFPreferences(CQZFObject* owner, uint16_t preferencesId, uint
 QZStatus CQZFPreferences::blockSize(uint32_t& size) {
   const uint16_t custom = getCustomSize();
   if (custom != 0) {
-    size = custom + kChecksumSize;
+    size = custom + kPreferencesChecksumSize;
     return QZ_OK;
   }
   SerialiseStream counter;
@@ -49,7 +49,7 @@ QZStatus CQZFPreferences::load() {
   uint32_t expected = 0;
   const QZStatus counted = blockSize(expected);
   if (counted != QZ_OK) return CQZFApplication::report(this, "qzf_preferences", 40, counted);
-  if (stored != expected || stored <= kChecksumSize) {
+  if (stored != expected || stored <= kPreferencesChecksumSize) {
     // A block stored at another size is damaged; none at all is a first start.
     if (stored != 0) QZNotePreferencesDamage(preferencesId_, saved_ != 0);
     return QZ_ERR_SIZE_MISMATCH;
@@ -61,8 +61,8 @@ QZStatus CQZFPreferences::load() {
   }
   QZStatus status;
   if (getCustomSize() != 0) {
-    const auto length = static_cast<uint16_t>(stored - kChecksumSize);
-    status = readCustom(length, buffer.get() + kChecksumSize, length);
+    const auto length = static_cast<uint16_t>(stored - kPreferencesChecksumSize);
+    status = readCustom(length, buffer.get() + kPreferencesChecksumSize, length);
   } else {
     SerialiseStream reader{SERIALISE_READ_MEMORY, buffer.get(), stored, 0, nullptr};
     status = walkBlock(*this, reader);
@@ -79,13 +79,13 @@ QZStatus CQZFPreferences::save() {
   uint32_t length = 0;
   const QZStatus counted = blockSize(length);
   if (counted != QZ_OK) return counted;
-  if (length <= kChecksumSize) return QZ_ERR_SIZE_MISMATCH;
+  if (length <= kPreferencesChecksumSize) return QZ_ERR_SIZE_MISMATCH;
   if (length > 0xFFFF) return QZ_ERR_OVERRUN;
   std::unique_ptr<uint8_t[]> buffer = allocate(length);
   if (!buffer) return CQZFApplication::report(this, "qzf_preferences", 108, QZ_ERR_NO_MEMORY);
   QZStatus status;
   if (getCustomSize() != 0) {
-    status = writeCustom(buffer.get() + kChecksumSize);
+    status = writeCustom(buffer.get() + kPreferencesChecksumSize);
   } else {
     SerialiseStream writer{SERIALISE_WRITE_MEMORY, buffer.get(), static_cast<uint16_t>(length), 0, nullptr};
     status = walkBlock(*this, writer);

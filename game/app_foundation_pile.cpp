@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kDealStep = 25;
-constexpr uint8_t kDealDuration = 100;
+constexpr uint32_t kFoundationDealStep = 25;
+constexpr uint8_t kFoundationDealDuration = 100;
 
 uint8_t wrapRank(int r) {
   const int m = r % 13;
@@ -109,7 +109,7 @@ void CAppFoundationPile::takeSeedCard(CAppCardPile& stock) {
     seed->turnFaceUp();
     seed->setHome(x_, y_);
     if (game_->option(kOptionAnimate)) {
-      seed->startSlide(game_->advanceAnimationClock(kDealStep), kDealDuration, false);
+      seed->startSlide(game_->advanceAnimationClock(kFoundationDealStep), kFoundationDealDuration, false);
       game_->addAnimatingCard(seed);
     }
     addCard(seed);

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr uint32_t kAutoMoveLead = 25;
-constexpr uint32_t kDealStep = 25;
-constexpr uint8_t kDealDuration = 100;
+constexpr uint32_t kGameDealStep = 25;
+constexpr uint8_t kGameDealDuration = 100;
 
 // Slots of the first-index bytes, in the saved game's order.
 int kindSlot(AppPileKind kind) {
@@ -276,7 +276,7 @@ void CAppGame::dealSpecialFirstCard(CAppCardPile& stock) {
     spec.baseRank = card->rank();
     f->setRules(spec);
   }
-  moveCard(card, *first, option(kOptionAnimate) != 0, kDealStep, kDealDuration);
+  moveCard(card, *first, option(kOptionAnimate) != 0, kGameDealStep, kGameDealDuration);
   card->turnFaceUp();
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr uint32_t kTurnStep = 25;
-constexpr uint8_t kDealDuration = 100;
+constexpr uint8_t kStockDealDuration = 100;
 
 }  // namespace
 
@@ -129,7 +129,7 @@ void CAppStockPile::dealToTableau() {
     }
     card->setX(x_);
     card->setY(y_);
-    card->startSlide(now + kTurnStep * static_cast<uint32_t>(i), kDealDuration, false);
+    card->startSlide(now + kTurnStep * static_cast<uint32_t>(i), kStockDealDuration, false);
     card->flipUp();
     game_->addAnimatingCard(card);
   }

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool Fields(SolFieldWalk& io, SolBestTime& t) { return io.Fields(t.name) && io.Field(t.seconds); }
+bool BestTimeFields(SolFieldWalk& io, SolBestTime& t) { return io.Fields(t.name) && io.Field(t.seconds); }
 
 }  // namespace
 
@@ -16,7 +16,7 @@ bool SolBestTimes::Decode(const uint8_t* bytes, size_t size) {
   base::ByteReader r(bytes, size);
   SolFieldWalk io(r);
   for (SolBestTime& t : m_entries) {
-    Fields(io, t);
+    BestTimeFields(io, t);
     t.name[15] = 0;
   }
   return true;
@@ -25,7 +25,7 @@ bool SolBestTimes::Decode(const uint8_t* bytes, size_t size) {
 void SolBestTimes::Encode(uint8_t out[kRecordSize]) const {
   base::ByteWriter w(out, kRecordSize);
   SolFieldWalk io(w);
-  for (SolBestTime t : m_entries) Fields(io, t);
+  for (SolBestTime t : m_entries) BestTimeFields(io, t);
 }
 
 bool SolBestTimes::Qualifies(uint32_t seconds) const {

@@ -52,7 +52,8 @@ class SolDialogHeader : public CeDialog {
   HFONT m_font = nullptr;
   std::unique_ptr<CMenuBar> m_menuBar;
   CeString m_title;
-  UINT m_iconId;
+  // The page's icon resource (0: none); kept with the header, no page draws it.
+  [[maybe_unused]] UINT m_iconId;
   UINT m_menuId;
   UINT m_menuBarId;
   SolDialog& m_owner;

@@ -37,7 +37,7 @@ constexpr uint32_t kTimeLimits[] = {1, 3, 5, 10};
 const WCHAR* const kLimitTexts[] = {u"1 min", u"3 min", u"5 min", u"10 min"};
 #if CARROWIN_SPIDER
 const WCHAR* const kVariants[] = {u"1", u"2", u"4"};
-constexpr uint32_t kSuits[] = {1, 2, 4};
+constexpr uint32_t kSuitChoices[] = {1, 2, 4};
 #else
 const WCHAR* const kVariants[] = {u"1-U", u"1-2", u"3-U", u"3-2"};
 #endif
@@ -180,7 +180,7 @@ void SolOptionsDlg::InitPages() {
   Check(game, kTimed, o.timedGame);
   SelectValue(game, kLimit, kTimeLimits, o.timeLimit);
 #if CARROWIN_SPIDER
-  SelectValue(game, kVariant, kSuits, o.suitsNumber);
+  SelectValue(game, kVariant, kSuitChoices, o.suitsNumber);
 #else
   ::SendDlgItemMessage(game, kVariant, CB_SETCURSEL, o.gameType < 4 ? o.gameType : 2, 0);
 #endif
@@ -202,7 +202,7 @@ SolOptions SolOptionsDlg::Read() const {
   SolOptions o = m_main.Options();
 #if CARROWIN_SPIDER
   const int suits = Selected(game, kVariant, 2);
-  o.suitsNumber = suits < 2 ? kSuits[suits] : 4;
+  o.suitsNumber = suits < 2 ? kSuitChoices[suits] : 4;
 #else
   o.gameType = static_cast<uint32_t>(Selected(game, kVariant, 2));
 #endif

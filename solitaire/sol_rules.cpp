@@ -11,10 +11,10 @@
 namespace {
 
 // One description of each record type drives reading and writing alike.
-bool Fields(SolFieldWalk& io, SolCardDef& r) {
+bool RuleFields(SolFieldWalk& io, SolCardDef& r) {
   return io.Field(r.kind) && io.Field(r.suit) && io.Field(r.rank);
 }
-bool Fields(SolFieldWalk& io, SolPileDef& r) {
+bool RuleFields(SolFieldWalk& io, SolPileDef& r) {
   return io.Field(r.kind) && io.Field(r.x) && io.Field(r.y) && io.Field(r.xMode) && io.Field(r.yMode) && io.Field(r.fan) &&
          io.Field(r.baseKind) && io.Field(r.faceUp) && io.Field(r.active) && io.Field(r.dealCount) &&
          io.Field(r.pickExpr) && io.Field(r.dropExpr) && io.Field(r.tapEvent) && io.Field(r.reserved) &&
@@ -22,39 +22,39 @@ bool Fields(SolFieldWalk& io, SolPileDef& r) {
          io.Field(r.orderKey) && io.Field(r.fanLimitMode) && io.Field(r.fanLimit) && io.Field(r.marker1) &&
          io.Field(r.marker2);
 }
-bool Fields(SolFieldWalk& io, SolAction& r) {
+bool RuleFields(SolFieldWalk& io, SolAction& r) {
   return io.Field(r.kind) && io.Field(r.rangeMode) && io.Field(r.pile) && io.Field(r.start) && io.Field(r.count) &&
          io.Field(r.target) && io.Field(r.targetMode) && io.Field(r.selector) && io.Field(r.targetPos) &&
          io.Field(r.value);
 }
-bool Fields(SolFieldWalk& io, SolMoveRule& r) { return SolMoveRuleFields(io, r); }
-bool Fields(SolFieldWalk& io, SolDealSwap& r) {
+bool RuleFields(SolFieldWalk& io, SolMoveRule& r) { return SolMoveRuleFields(io, r); }
+bool RuleFields(SolFieldWalk& io, SolDealSwap& r) {
   return io.Field(r.pile) && io.Field(r.card) && io.Field(r.position);
 }
-bool Fields(SolFieldWalk& io, SolDealPlace& r) {
+bool RuleFields(SolFieldWalk& io, SolDealPlace& r) {
   return io.Field(r.pile) && io.Field(r.position);
 }
-bool Fields(SolFieldWalk& io, uint8_t& r) {
+bool RuleFields(SolFieldWalk& io, uint8_t& r) {
   return io.Field(r);
 }
-bool Fields(SolFieldWalk& io, SolEventAction& r) {
+bool RuleFields(SolFieldWalk& io, SolEventAction& r) {
   return io.Field(r.event) && io.Field(r.action);
 }
-bool Fields(SolFieldWalk& io, SolCondition& r) {
+bool RuleFields(SolFieldWalk& io, SolCondition& r) {
   return io.Field(r.expr) && io.Field(r.pileA) && io.Field(r.pileB);
 }
-bool Fields(SolFieldWalk& io, SolEventCondition& r) {
+bool RuleFields(SolFieldWalk& io, SolEventCondition& r) {
   return io.Field(r.event) && io.Field(r.condition);
 }
-bool Fields(SolFieldWalk& io, SolCounterDef& r) {
+bool RuleFields(SolFieldWalk& io, SolCounterDef& r) {
   return io.Field(r.initial) && io.Field(r.followUp);
 }
-bool Fields(SolFieldWalk& io, SolEventLimit& r) {
+bool RuleFields(SolFieldWalk& io, SolEventLimit& r) {
   return io.Field(r.event) && io.Field(r.counter);
 }
 
 // A code of the expression table: its 16-bit length, then its bytes.
-bool Fields(SolFieldWalk& io, SolBytes& code) {
+bool RuleFields(SolFieldWalk& io, SolBytes& code) {
   uint16_t n = static_cast<uint16_t>(code.size());
   return io.Field(n) && io.Bytes(code, n);
 }
@@ -70,7 +70,7 @@ bool TableFields(SolFieldWalk& io, uint16_t count, std::vector<T>& table) {
     table.assign(count, T{});
   }
   for (T& item : table) {
-    if (!Fields(io, item)) return false;
+    if (!RuleFields(io, item)) return false;
   }
   return true;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr UINT kAppTitle = 1;
+constexpr UINT kAppTitleId = 1;
 constexpr UINT kDamagedCopiedText = 3020;
 constexpr UINT kDamagedText = 3021;
 constexpr UINT kNotSavedText = 3022;
@@ -18,7 +18,7 @@ constexpr UINT kQuitUnsavedText = 3023;
 void SolMainWnd::TellSavedData() {
   const auto tell = [&](const CeString& text) {
     Paused([&] {
-      return ::MessageBox(m_hWnd, text.GetString(), LoadText(kAppTitle).GetString(), MB_OK | MB_ICONWARNING);
+      return ::MessageBox(m_hWnd, text.GetString(), LoadText(kAppTitleId).GetString(), MB_OK | MB_ICONWARNING);
     });
   };
   uint32_t dropped = 0;
@@ -46,7 +46,7 @@ void SolMainWnd::Saved(bool held) {
 bool SolMainWnd::QuitUnsaved() {
   m_unsavedToTell = false;
   return Paused([&] {
-           return ::MessageBox(m_hWnd, LoadText(kQuitUnsavedText).GetString(), LoadText(kAppTitle).GetString(),
+           return ::MessageBox(m_hWnd, LoadText(kQuitUnsavedText).GetString(), LoadText(kAppTitleId).GetString(),
                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
          }) == IDYES;
 }

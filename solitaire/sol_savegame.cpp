@@ -20,19 +20,19 @@ constexpr size_t kFixedBytes = 17;
 constexpr DWORD kBlobMax = 16u << 20;
 
 // Field lists shared by the writer and the reader.
-bool Fields(SolFieldWalk& io, SolCardState& s) {
+bool SaveFields(SolFieldWalk& io, SolCardState& s) {
   return io.Field(s.faceUp) && io.Field(s.pick) && io.Field(s.accept) && io.Field(s.reserved) && io.Field(s.pile) &&
          io.Field(s.position);
 }
-bool Fields(SolFieldWalk& io, SolPileState& s) {
+bool SaveFields(SolFieldWalk& io, SolPileState& s) {
   return io.Field(s.x) && io.Field(s.y) && io.Field(s.fan) && io.Field(s.active) && io.Field(s.reserved) && io.Field(s.count) &&
          io.Field(s.dropExpr) && io.Field(s.pickExpr) && io.Field(s.fixedAccept) && io.Field(s.enabled) &&
          io.Fields(s.reserved2) && io.Field(s.marker1) &&
          io.Field(s.marker2);
 }
-bool Fields(SolFieldWalk& io, SolMoveRule& r) { return SolMoveRuleFields(io, r); }
-bool Fields(SolFieldWalk& io, SolCounter& c) { return io.Field(c.value) && io.Field(c.followUp); }
-bool Fields(SolFieldWalk& io, SolMoveRecord& r) {
+bool SaveFields(SolFieldWalk& io, SolMoveRule& r) { return SolMoveRuleFields(io, r); }
+bool SaveFields(SolFieldWalk& io, SolCounter& c) { return io.Field(c.value) && io.Field(c.followUp); }
+bool SaveFields(SolFieldWalk& io, SolMoveRecord& r) {
   return io.Field(r.kind) && io.Field(r.stepStart) && io.Field(r.reserved) && io.Field(r.number) && io.Field(r.value) &&
          io.Field(r.toPile) && io.Field(r.toPos) && io.Fields(r.reserved2);
 }
@@ -41,7 +41,7 @@ bool Fields(SolFieldWalk& io, SolMoveRecord& r) {
 // reference), or read in place.
 template <class T>
 void WriteAll(SolFieldWalk& io, std::span<const T> table) {
-  for (T entry : table) Fields(io, entry);
+  for (T entry : table) SaveFields(io, entry);
 }
 template <class T>
 void WriteAll(SolFieldWalk& io, const std::vector<T>& table) {
@@ -50,7 +50,7 @@ void WriteAll(SolFieldWalk& io, const std::vector<T>& table) {
 template <class T>
 bool ReadAll(SolFieldWalk& io, std::vector<T>& table) {
   for (T& entry : table) {
-    if (!Fields(io, entry)) return false;
+    if (!SaveFields(io, entry)) return false;
   }
   return true;
 }

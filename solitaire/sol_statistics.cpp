@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Fields(SolFieldWalk& io, SolStatistics& s) { return io.Field(s.played) && io.Field(s.won) && io.Field(s.seconds); }
+bool StatisticsFields(SolFieldWalk& io, SolStatistics& s) { return io.Field(s.played) && io.Field(s.won) && io.Field(s.seconds); }
 
 }  // namespace
 
@@ -18,7 +18,7 @@ bool SolStatistics::Decode(const uint8_t* bytes, size_t size) {
   if (size != kRecordSize) return false;
   base::ByteReader r(bytes, size);
   SolFieldWalk io(r);
-  Fields(io, *this);
+  StatisticsFields(io, *this);
   won = std::min(won, played);
   return true;
 }
@@ -27,7 +27,7 @@ void SolStatistics::Encode(uint8_t out[kRecordSize]) const {
   SolStatistics copy = *this;
   base::ByteWriter w(out, kRecordSize);
   SolFieldWalk io(w);
-  Fields(io, copy);
+  StatisticsFields(io, copy);
 }
 
 void SolStatistics::Add(bool gameWon, uint32_t gameSeconds) {

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int kMinPeriod = 56;
-constexpr int kMaxPeriod = 0x6B00;
-constexpr uint8_t kTonePorta = 7;
-constexpr uint8_t kVibrato = 8;
+constexpr int kItMinPeriod = 56;
+constexpr int kItMaxPeriod = 0x6B00;
+constexpr uint8_t kItTonePorta = 7;
+constexpr uint8_t kItVibrato = 8;
 constexpr uint8_t kOldEffects = 0x10;
 constexpr int kVolumePortaSpeeds[10] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 255};
 
@@ -101,7 +101,7 @@ void AuImpulseTrackerPlayer::playNotes(int ch, const AuCell& cell) {
   if (cell.note < 120) {
     const int period = (kAuPeriodTable[cell.note % 12] * 16) >> (cell.note / 12);
     const AuSampleRecord* s = sampleOf(c.instrument, cell.note);
-    if (cell.command == kTonePorta || isVolumePorta(cell)) {
+    if (cell.command == kItTonePorta || isVolumePorta(cell)) {
       c.portaTarget = period;
     } else if (s) {
       int voice = m_firstVoice + ch;
@@ -162,9 +162,9 @@ void AuImpulseTrackerPlayer::slidePeriod(Channel& c, int speed, bool up) {
   if (speed <= 0 || c.period <= 0) return;
   const int factor = slideFactor(speed);
   if (up) {
-    c.period = std::min(c.period + c.period * factor / 8192, kMaxPeriod);
+    c.period = std::min(c.period + c.period * factor / 8192, kItMaxPeriod);
   } else {
-    c.period = std::max(c.period * 8192 / (factor + 8192), kMinPeriod);
+    c.period = std::max(c.period * 8192 / (factor + 8192), kItMinPeriod);
   }
   c.outPeriod = c.period;
 }
@@ -184,8 +184,8 @@ void AuImpulseTrackerPlayer::tickChannel(int ch, const AuCell& cell, bool firstT
   Channel& c = m_channels[ch];
   AuSongPlayer::tickChannel(ch, cell, firstTick);
   const bool oldEffects = (song()->flags & kOldEffects) != 0;
-  if (cell.command == kVibrato && firstTick && !oldEffects) vibrato(c);
-  if (!firstTick && isVolumePorta(cell) && cell.command != kTonePorta) tonePortamento(c);
+  if (cell.command == kItVibrato && firstTick && !oldEffects) vibrato(c);
+  if (!firstTick && isVolumePorta(cell) && cell.command != kItTonePorta) tonePortamento(c);
   if (song()->useInstruments) runEnvelope(c);
 }
 

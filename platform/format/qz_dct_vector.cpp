@@ -10,12 +10,12 @@
 namespace {
 
 // The fast-IDCT constants in 8 fractional bits, as in the decoder's loops.
-constexpr int kFix1_082392200 = 277;
-constexpr int kFix1_414213562 = 362;
-constexpr int kFix1_847759065 = 473;
-constexpr int kFix2_613125930 = 669;
+constexpr int kVectorFix1_082392200 = 277;
+constexpr int kVectorFix1_414213562 = 362;
+constexpr int kVectorFix1_847759065 = 473;
+constexpr int kVectorFix2_613125930 = 669;
 
-QZ_AVX2 inline __m256i mul(__m256i v, int c) {
+QZ_AVX2 inline __m256i mulVector(__m256i v, int c) {
   return _mm256_srai_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(c)), 8);
 }
 
@@ -23,16 +23,16 @@ QZ_AVX2 inline __m256i mul(__m256i v, int c) {
 QZ_AVX2 inline void butterfly(__m256i* v) {
   const __m256i t10 = _mm256_add_epi32(v[0], v[4]), t11 = _mm256_sub_epi32(v[0], v[4]);
   const __m256i t13 = _mm256_add_epi32(v[2], v[6]);
-  const __m256i t12 = _mm256_sub_epi32(mul(_mm256_sub_epi32(v[2], v[6]), kFix1_414213562), t13);
+  const __m256i t12 = _mm256_sub_epi32(mulVector(_mm256_sub_epi32(v[2], v[6]), kVectorFix1_414213562), t13);
   const __m256i t0 = _mm256_add_epi32(t10, t13), t3 = _mm256_sub_epi32(t10, t13);
   const __m256i t1 = _mm256_add_epi32(t11, t12), t2 = _mm256_sub_epi32(t11, t12);
   const __m256i z13 = _mm256_add_epi32(v[5], v[3]), z10 = _mm256_sub_epi32(v[5], v[3]);
   const __m256i z11 = _mm256_add_epi32(v[1], v[7]), z12 = _mm256_sub_epi32(v[1], v[7]);
   const __m256i o7 = _mm256_add_epi32(z11, z13);
-  const __m256i o11 = mul(_mm256_sub_epi32(z11, z13), kFix1_414213562);
-  const __m256i z5 = mul(_mm256_add_epi32(z10, z12), kFix1_847759065);
-  const __m256i o10 = _mm256_sub_epi32(mul(z12, kFix1_082392200), z5);
-  const __m256i o12 = _mm256_add_epi32(mul(z10, -kFix2_613125930), z5);
+  const __m256i o11 = mulVector(_mm256_sub_epi32(z11, z13), kVectorFix1_414213562);
+  const __m256i z5 = mulVector(_mm256_add_epi32(z10, z12), kVectorFix1_847759065);
+  const __m256i o10 = _mm256_sub_epi32(mulVector(z12, kVectorFix1_082392200), z5);
+  const __m256i o12 = _mm256_add_epi32(mulVector(z10, -kVectorFix2_613125930), z5);
   const __m256i o6 = _mm256_sub_epi32(o12, o7), o5 = _mm256_sub_epi32(o11, o6), o4 = _mm256_add_epi32(o10, o5);
   v[0] = _mm256_add_epi32(t0, o7);
   v[7] = _mm256_sub_epi32(t0, o7);
@@ -100,8 +100,8 @@ QZ_AVX2 void idctAvx2(const int16_t* block, const int32_t* quant, uint8_t* out, 
 }
 
 // Fixed-point colour factors in 16 fractional bits, rounded as the decoder's tables.
-constexpr int kScaleBits = 16;
-constexpr int fix(double x) { return static_cast<int>(x * (1 << kScaleBits) + 0.5); }
+constexpr int kVectorScaleBits = 16;
+constexpr int fixVector(double x) { return static_cast<int>(x * (1 << kVectorScaleBits) + 0.5); }
 
 // Eight 32-bit lanes to sixteen 16-bit lanes, each value twice (horizontal upsampling).
 QZ_AVX2 inline __m256i doubled(__m256i v) {
@@ -140,15 +140,15 @@ QZ_AVX2 inline __m256i scaled(__m256i x, int factor, __m256i add) {
 
 QZ_AVX2 void convertAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint16_t* pixels, int pitch,
                          int width, int height) {
-  const __m256i half = _mm256_set1_epi32(1 << (kScaleBits - 1));
+  const __m256i half = _mm256_set1_epi32(1 << (kVectorScaleBits - 1));
   for (int y = 0; y < height; y += 2) {
     const __m256i xb = centred(cb + (y >> 1) * 8);
     const __m256i xr = centred(cr + (y >> 1) * 8);
-    const __m256i dr = doubled(_mm256_srai_epi32(scaled(xr, fix(1.40200), half), kScaleBits));
-    const __m256i db = doubled(_mm256_srai_epi32(scaled(xb, fix(1.77200), half), kScaleBits));
+    const __m256i dr = doubled(_mm256_srai_epi32(scaled(xr, fixVector(1.40200), half), kVectorScaleBits));
+    const __m256i db = doubled(_mm256_srai_epi32(scaled(xb, fixVector(1.77200), half), kVectorScaleBits));
     const __m256i green =
-        _mm256_add_epi32(scaled(xb, -fix(0.34414), half), scaled(xr, -fix(0.71414), _mm256_setzero_si256()));
-    const __m256i dg = doubled(_mm256_srai_epi32(green, kScaleBits));
+        _mm256_add_epi32(scaled(xb, -fixVector(0.34414), half), scaled(xr, -fixVector(0.71414), _mm256_setzero_si256()));
+    const __m256i dg = doubled(_mm256_srai_epi32(green, kVectorScaleBits));
     uint16_t* row = pixels + static_cast<long>(y) * pitch;
     storePixels(luma + 16 * y, dr, dg, db, row, width);
     if (y + 1 < height) storePixels(luma + 16 * (y + 1), dr, dg, db, row + pitch, width);

@@ -18,7 +18,7 @@ struct BitmapState {
   int depth = 16;
 };
 
-BitmapState& state() {
+BitmapState& bitmapState() {
   static BitmapState s;
   return s;
 }
@@ -52,18 +52,18 @@ HBITMAP QZCreateDIB(HDC dc, int width, int height, void** bits) {
 }
 
 int16_t QZCreatePlaneBitmap(HBITMAP* out, int width, int height) {
-  HDC dc = GetDC(state().window);
+  HDC dc = GetDC(bitmapState().window);
   *out = QZCreateDIB(dc, width, height, nullptr);
   if (!*out && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
     *out = CreateCompatibleBitmap(dc, width, height);
   }
-  ReleaseDC(state().window, dc);
+  ReleaseDC(bitmapState().window, dc);
   return *out ? 0 : QZ_ERR_NO_ROOM;
 }
 
 void QZDeleteBitmap(HBITMAP* slot) {
   if (!*slot) return;
-  if (*slot == state().selected) QZSelectDrawBitmap(nullptr);
+  if (*slot == bitmapState().selected) QZSelectDrawBitmap(nullptr);
   DeleteObject(*slot);
   *slot = nullptr;
 }
@@ -102,7 +102,7 @@ HBITMAP QZLoadModuleBitmap(int id) { return LoadBitmap(nullptr, MAKEINTRESOURCE(
 
 int16_t QZCreateGraphicsDCs(HWND window) {
   QZDeleteGraphicsDCs();
-  BitmapState& s = state();
+  BitmapState& s = bitmapState();
   s.window = window;
   HDC windowDc = GetDC(window);
   s.depth = GetDeviceCaps(windowDc, BITSPIXEL) * GetDeviceCaps(windowDc, PLANES);
@@ -115,7 +115,7 @@ int16_t QZCreateGraphicsDCs(HWND window) {
 }
 
 void QZDeleteGraphicsDCs() {
-  BitmapState& s = state();
+  BitmapState& s = bitmapState();
   for (int i = 0; i < kDcCount; ++i) {
     if (!s.dcs[i]) continue;
     SelectObject(s.dcs[i], s.original[i]);
@@ -125,15 +125,15 @@ void QZDeleteGraphicsDCs() {
   s.selected = nullptr;
 }
 
-HDC QZGetDrawDC() { return state().dcs[kDraw]; }
-HDC QZGetSpareDC() { return state().dcs[kSpare]; }
+HDC QZGetDrawDC() { return bitmapState().dcs[kDraw]; }
+HDC QZGetSpareDC() { return bitmapState().dcs[kSpare]; }
 
 void QZSelectDrawBitmap(HBITMAP bitmap) {
-  BitmapState& s = state();
+  BitmapState& s = bitmapState();
   if (!s.dcs[kDraw]) return;
   SelectObject(s.dcs[kDraw], bitmap ? static_cast<HGDIOBJ>(bitmap) : s.original[kDraw]);
   s.selected = bitmap;
 }
 
-int QZGetScreenDepth() { return state().depth; }
-void QZSetScreenDepth(int bitsPerPixel) { state().depth = bitsPerPixel; }
+int QZGetScreenDepth() { return bitmapState().depth; }
+void QZSetScreenDepth(int bitsPerPixel) { bitmapState().depth = bitsPerPixel; }

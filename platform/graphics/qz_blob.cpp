@@ -19,19 +19,19 @@ struct BlobState {
   QZRect clipRect{};
 };
 
-BlobState& state() {
+BlobState& blobState() {
   static BlobState s;
   return s;
 }
 
 void clearMapFor(const QZBlobSet* set) {
-  for (QZBlobEntry*& slot : state().map) {
+  for (QZBlobEntry*& slot : blobState().map) {
     if (slot && slot >= set->entries.get() && slot < set->entries.get() + set->count) slot = nullptr;
   }
 }
 
 void registerEntry(QZBlobEntry* e) {
-  if (e->id >= 0 && static_cast<size_t>(e->id) < state().map.size()) state().map[e->id] = e;
+  if (e->id >= 0 && static_cast<size_t>(e->id) < blobState().map.size()) blobState().map[e->id] = e;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -190,34 +190,34 @@ int16_t QZStartGraphicsBlob() {
   QZStopGraphicsBlob();
   const QZGraphicsConfig& c = QZGetGraphicsConfig();
   try {
-    state().map.assign(c.blobMapSize > 0 ? c.blobMapSize : 64, nullptr);
-    state().slots.resize(c.blobSetCount > 0 ? c.blobSetCount : 32);
+    blobState().map.assign(c.blobMapSize > 0 ? c.blobMapSize : 64, nullptr);
+    blobState().slots.resize(c.blobSetCount > 0 ? c.blobSetCount : 32);
   } catch (const std::bad_alloc&) {
     return QZ_ERR_NO_MEMORY;
   }
-  state().clipMode = 1;
+  blobState().clipMode = 1;
   return 0;
 }
 
 void QZStopGraphicsBlob() {
-  state().slots.clear();
-  state().map.clear();
+  blobState().slots.clear();
+  blobState().map.clear();
 }
 
 QZBlobEntry* QZGetBlobEntry(int blobId) {
   const size_t index = static_cast<size_t>(blobId & 0x7FF);
-  return index < state().map.size() ? state().map[index] : nullptr;
+  return index < blobState().map.size() ? blobState().map[index] : nullptr;
 }
 
 QZBlobSet* QZFindBlobSet(int setId) {
-  for (const std::unique_ptr<QZBlobSet>& set : state().slots) {
+  for (const std::unique_ptr<QZBlobSet>& set : blobState().slots) {
     if (set && set->setId == setId) return set.get();
   }
   return nullptr;
 }
 
 bool QZBlobEntryHandle(const QZBlobEntry* entry, uint32_t* handle) {
-  for (const std::unique_ptr<QZBlobSet>& set : state().slots) {
+  for (const std::unique_ptr<QZBlobSet>& set : blobState().slots) {
     if (set && entry >= set->entries.get() && entry < set->entries.get() + set->count) {
       *handle = (static_cast<uint32_t>(static_cast<uint16_t>(set->setId)) << 16) |
                 static_cast<uint32_t>(entry - set->entries.get());
@@ -234,7 +234,7 @@ QZBlobEntry* QZBlobEntryFromHandle(uint32_t handle) {
 }
 
 int16_t QZAddBlobSet(std::unique_ptr<QZBlobSet> set) {
-  for (std::unique_ptr<QZBlobSet>& slot : state().slots) {
+  for (std::unique_ptr<QZBlobSet>& slot : blobState().slots) {
     if (!slot) {
       slot = std::move(set);
       return 0;
@@ -244,7 +244,7 @@ int16_t QZAddBlobSet(std::unique_ptr<QZBlobSet> set) {
 }
 
 int16_t QZRemoveBlobSet(const QZBlobSet* set) {
-  for (std::unique_ptr<QZBlobSet>& slot : state().slots) {
+  for (std::unique_ptr<QZBlobSet>& slot : blobState().slots) {
     if (slot && slot.get() == set) {
       slot.reset();
       return 0;
@@ -369,8 +369,8 @@ int16_t QZDrawBlobEntry(const QZBlobEntry* e, int x, int y, int flags, int level
   uint16_t* pixels = QZPlaneImageBits(plane);
   if (!pixels) return QZ_ERR_GENERAL;
   int left = 0, top = 0, right = plane->width, bottom = plane->height;
-  if (state().clipMode == 2 && !(flags & kQZBlobNoClip)) {
-    const QZRect& c = state().clipRect;
+  if (blobState().clipMode == 2 && !(flags & kQZBlobNoClip)) {
+    const QZRect& c = blobState().clipRect;
     left = std::max(left, static_cast<int>(c.x));
     top = std::max(top, static_cast<int>(c.y));
     right = std::min(right, c.x + c.w);
@@ -435,11 +435,11 @@ int QZCheckForPointInBlob(int blobId, int blobX, int blobY, int pointX, int poin
   return 0;
 }
 
-void QZUnclipBlobs() { state().clipMode = 0; }
-void QZClipBlobsToPlane() { state().clipMode = 1; }
+void QZUnclipBlobs() { blobState().clipMode = 0; }
+void QZClipBlobsToPlane() { blobState().clipMode = 1; }
 void QZClipBlobsToRectangle(int x, int y, int width, int height) {
-  QZSetRect(&state().clipRect, x, y, width, height);
-  state().clipMode = 2;
+  QZSetRect(&blobState().clipRect, x, y, width, height);
+  blobState().clipMode = 2;
 }
 void QZClipBlobsToRect(const QZRect* rect) { QZClipBlobsToRectangle(rect->x, rect->y, rect->w, rect->h); }
 

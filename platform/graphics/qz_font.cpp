@@ -16,14 +16,14 @@ struct FontState {
   int16_t depth = 0;
 };
 
-FontState& state() {
+FontState& fontState() {
   static FontState s;
   return s;
 }
 
 HFONT slotFont(int slot) {
-  if (!state().slots || slot < 0 || slot >= kQZFontSlots) return nullptr;
-  return state().slots[slot];
+  if (!fontState().slots || slot < 0 || slot >= kQZFontSlots) return nullptr;
+  return fontState().slots[slot];
 }
 
 size_t length(const WCHAR* text) {
@@ -36,21 +36,21 @@ size_t length(const WCHAR* text) {
 
 int16_t QZStartFont() {
   QZStopFont();
-  state().slots.reset(new (std::nothrow) HFONT[kQZFontSlots]());
-  if (!state().slots) return QZ_ERR_NO_MEMORY;
-  state().depth = 0;
+  fontState().slots.reset(new (std::nothrow) HFONT[kQZFontSlots]());
+  if (!fontState().slots) return QZ_ERR_NO_MEMORY;
+  fontState().depth = 0;
   static const int kHeights[4] = {14, 18, 28, 36};
   for (int i = 0; i < 8; ++i) QZCreateFontSlot(i, u"Tahoma", kHeights[i / 2], i % 2 == 1, false);
   return 0;
 }
 
 int16_t QZStopFont() {
-  if (!state().slots) return 0;
+  if (!fontState().slots) return 0;
   HDC dc = QZGetDrawDC();
   if (dc) SelectObject(dc, GetStockObject(SYSTEM_FONT));
   for (int i = 0; i < kQZFontSlots; ++i) QZDeleteFontSlot(i);
-  state().slots.reset();
-  state().depth = 0;
+  fontState().slots.reset();
+  fontState().depth = 0;
   return 0;
 }
 
@@ -60,14 +60,14 @@ int16_t QZDeleteFontSlot(int slot) {
   HDC dc = QZGetDrawDC();
   if (dc && GetCurrentObject(dc, OBJ_FONT) == font) SelectObject(dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
-  state().slots[slot] = nullptr;
+  fontState().slots[slot] = nullptr;
   return 0;
 }
 
 int16_t QZSetFontSlot(int slot, const LOGFONTW* description) {
-  if (!state().slots || slot < 0 || slot >= kQZFontSlots) return QZ_ERR_GENERAL;
+  if (!fontState().slots || slot < 0 || slot >= kQZFontSlots) return QZ_ERR_GENERAL;
   QZDeleteFontSlot(slot);
-  state().slots[slot] = CreateFontIndirect(description);
+  fontState().slots[slot] = CreateFontIndirect(description);
   return 0;
 }
 
@@ -86,8 +86,8 @@ int16_t QZSetFont(int id) {
   HDC dc = QZGetDrawDC();
   if (!font || !dc) return QZ_ERR_GENERAL;
   HGDIOBJ previous = SelectObject(dc, font);
-  if (state().depth >= 16) return QZ_ERR_GENERAL;
-  state().stack[state().depth++] = previous;
+  if (fontState().depth >= 16) return QZ_ERR_GENERAL;
+  fontState().stack[fontState().depth++] = previous;
   return 0;
 }
 
@@ -101,7 +101,7 @@ int16_t QZSwitchFont(int id) {
 
 int16_t QZRestoreFont() {
   HDC dc = QZGetDrawDC();
-  if (state().depth > 0 && dc) SelectObject(dc, state().stack[--state().depth]);
+  if (fontState().depth > 0 && dc) SelectObject(dc, fontState().stack[--fontState().depth]);
   return 0;
 }
 

@@ -29,7 +29,7 @@ struct PlaneState {
   int bitmapBase = 0;
 };
 
-PlaneState& state() {
+PlaneState& planeState() {
   static PlaneState s;
   return s;
 }
@@ -37,30 +37,30 @@ PlaneState& state() {
 int16_t pitchFor(int width) { return static_cast<int16_t>((width * QZGetScreenDepth() + 15) / 16); }
 
 void releasePlane(QZPlane* p) {
-  if (state().draw == p) state().draw = &state().screen;
+  if (planeState().draw == p) planeState().draw = &planeState().screen;
   QZDeleteBitmap(&p->image);
   QZDeleteBitmap(&p->mask);
   *p = QZPlane{};
 }
 
-int planeCount() { return state().config.planeCount > 0 ? state().config.planeCount : 32; }
+int planeCount() { return planeState().config.planeCount > 0 ? planeState().config.planeCount : 32; }
 
 void ensureTable() {
-  if (!state().table) {
-    state().length = planeCount();
-    state().table.reset(new QZPlane[state().length]());
+  if (!planeState().table) {
+    planeState().length = planeCount();
+    planeState().table.reset(new QZPlane[planeState().length]());
   }
 }
 
 }  // namespace
 
-void QZSetGraphicsConfig(const QZGraphicsConfig& config) { state().config = config; }
-const QZGraphicsConfig& QZGetGraphicsConfig() { return state().config; }
-void QZSetGraphicsResourceReader(QZResourceReader reader) { state().reader = std::move(reader); }
+void QZSetGraphicsConfig(const QZGraphicsConfig& config) { planeState().config = config; }
+const QZGraphicsConfig& QZGetGraphicsConfig() { return planeState().config; }
+void QZSetGraphicsResourceReader(QZResourceReader reader) { planeState().reader = std::move(reader); }
 
 int16_t QZReadGraphicsResource(uint32_t type, int id, std::vector<uint8_t>* out) {
   out->clear();
-  if (state().reader) return state().reader(type, id, out);
+  if (planeState().reader) return planeState().reader(type, id, out);
   QZResourceHandle* holder = nullptr;
   const uint8_t* data = QZLockResource(holder, type, static_cast<uint16_t>(id));
   if (!data) return QZ_ERR_NO_RESOURCE;
@@ -69,14 +69,14 @@ int16_t QZReadGraphicsResource(uint32_t type, int id, std::vector<uint8_t>* out)
   return 0;
 }
 
-QZSpriteClip& QZGetSpriteClip() { return state().clip; }
-void QZSetBitmapBase(int base) { state().bitmapBase = base; }
+QZSpriteClip& QZGetSpriteClip() { return planeState().clip; }
+void QZSetBitmapBase(int base) { planeState().bitmapBase = base; }
 
 int16_t QZStartGraphics(HWND window) {
   QZStopGraphics();
   ensureTable();
-  state().draw = &state().screen;
-  state().clip = QZSpriteClip{};
+  planeState().draw = &planeState().screen;
+  planeState().clip = QZSpriteClip{};
   if (const int16_t r = QZCreateGraphicsDCs(window); r < 0) return r;
   if (const int16_t r = QZStartGraphicsBlob(); r < 0) return r;
   QZStartScreen(window);
@@ -88,9 +88,9 @@ void QZStopGraphics() {
   QZDeleteAllPlanes();
   QZStopScreen();
   QZDeleteGraphicsDCs();
-  state().table.reset();
-  state().length = 0;
-  state().draw = nullptr;
+  planeState().table.reset();
+  planeState().length = 0;
+  planeState().draw = nullptr;
   QZRestoreDisplayOrientation();
 }
 
@@ -98,13 +98,13 @@ int QZPlaneIndex(int id) {
   id &= ~0x4000;
   if (id >= 2000) id -= 2000;
   ensureTable();
-  return id >= 0 && id < state().length ? id : -1;
+  return id >= 0 && id < planeState().length ? id : -1;
 }
 
 QZPlane* QZGetPlane(int id, bool wantUnused) {
   const int index = QZPlaneIndex(id);
   if (index < 0) return nullptr;
-  QZPlane* p = &state().table[index];
+  QZPlane* p = &planeState().table[index];
   return p->inUse || wantUnused ? p : nullptr;
 }
 
@@ -131,7 +131,7 @@ int16_t QZLoadPlane(int id) {
   if (!p) return QZ_ERR_BAD_PLANE;
   if (p->inUse) return 0;
   const int index = QZPlaneIndex(id);
-  int16_t r = QZLoadPlanes(p, state().bitmapBase + index + 2000);
+  int16_t r = QZLoadPlanes(p, planeState().bitmapBase + index + 2000);
   if (r == -5) r = QZLoadPlaneFromPln(p, index);
   return r < 0 ? r : 0;
 }
@@ -165,7 +165,7 @@ int16_t QZLoadPlanes(QZPlane* entry, int bitmapId) {
 
 int16_t QZLoadAllPlanes() {
   QZDeleteAllPlanes();
-  for (int i = 0; i < state().length; ++i) {
+  for (int i = 0; i < planeState().length; ++i) {
     const int16_t r = QZLoadPlane(i);
     if (r < 0 && r != -5) return r;
   }
@@ -180,7 +180,7 @@ int16_t QZDeletePlane(int id) {
 }
 
 void QZDeleteAllPlanes() {
-  for (int i = 0; i < state().length; ++i) releasePlane(&state().table[i]);
+  for (int i = 0; i < planeState().length; ++i) releasePlane(&planeState().table[i]);
 }
 
 int16_t QZPreparePlane(int, int) { return 0; }
@@ -197,7 +197,7 @@ int16_t QZSetPlaneMask(QZPlane* entry, const HBITMAP* mask) {
 
 uint16_t* QZPlaneImageBits(const QZPlane* plane) {
   if (!plane || !plane->image) return nullptr;
-  PlaneState& s = state();
+  PlaneState& s = planeState();
   if (plane != s.draw) return QZBitmapPixels(plane->image);
   if (plane->image != s.drawImage) {
     s.drawImage = plane->image;
@@ -211,14 +211,14 @@ int16_t QZDrawToPlane(int id) { return QZDrawToPlaneEntry(QZGetPlane(id, false))
 
 int16_t QZDrawToPlaneEntry(QZPlane* plane) {
   if (!plane) return QZ_ERR_BAD_PLANE;
-  state().draw = plane;
+  planeState().draw = plane;
   QZSelectDrawBitmap(plane->image);
   return 0;
 }
 
-void QZDrawToScreen() { QZDrawToPlaneEntry(&state().screen); }
-QZPlane* QZGetDrawPlane() { return state().draw; }
-QZPlane* QZGetScreenPlane() { return &state().screen; }
+void QZDrawToScreen() { QZDrawToPlaneEntry(&planeState().screen); }
+QZPlane* QZGetDrawPlane() { return planeState().draw; }
+QZPlane* QZGetScreenPlane() { return &planeState().screen; }
 
 int QZClipCopy(const QZPlane* source, const QZPlane* dest, int* sx, int* sy, int* dx, int* dy, int* w, int* h) {
   if (*dx + *w < 0 || *dy + *h < 0 || *dx >= dest->width || *dy >= dest->height) return 0;
@@ -244,7 +244,7 @@ namespace {
 
 // Trims a destination span against the sprite clip; false when nothing is left.
 bool spriteClip(int* sx, int* sy, int* dx, int* dy, int* w, int* h) {
-  const QZSpriteClip& c = state().clip;
+  const QZSpriteClip& c = planeState().clip;
   if (!c.on) return true;
   const int right = c.rect.x + c.rect.w;
   const int bottom = c.rect.y + c.rect.h;
@@ -268,7 +268,7 @@ bool spriteClip(int* sx, int* sy, int* dx, int* dy, int* w, int* h) {
 
 int16_t QZSpriteDraw(const QZPlane* plane, int sx, int sy, int dx, int dy, int w, int h) {
   if (!plane) return QZ_ERR_BAD_PLANE;
-  QZPlane* dest = state().draw;
+  QZPlane* dest = planeState().draw;
   if (!dest) return QZ_ERR_BAD_PLANE;
   if (!spriteClip(&sx, &sy, &dx, &dy, &w, &h)) return 0;
   if (!QZClipCopy(plane, dest, &sx, &sy, &dx, &dy, &w, &h)) return 0;

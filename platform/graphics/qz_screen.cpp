@@ -40,17 +40,17 @@ struct ScreenState {
   int borderPlanes[2] = {0xFFFF, 0xFFFF};
 };
 
-ScreenState& state() {
+ScreenState& screenState() {
   static ScreenState s;
   return s;
 }
 
-QZDisplay display() { return state().env.display ? state().env.display() : QZQueryDisplay(true); }
+QZDisplay screenDisplay() { return screenState().env.display ? screenState().env.display() : QZQueryDisplay(true); }
 
 // The DC for screen operations: the one set by QZSetDrawDC, else the window's.
-HDC acquireWindowDc() { return state().drawDc ? state().drawDc : GetDC(state().window); }
+HDC acquireWindowDc() { return screenState().drawDc ? screenState().drawDc : GetDC(screenState().window); }
 void releaseWindowDc(HDC dc) {
-  if (dc != state().drawDc) ReleaseDC(state().window, dc);
+  if (dc != screenState().drawDc) ReleaseDC(screenState().window, dc);
 }
 
 void WindowOutput::blit(HBITMAP source, int sx, int sy, int w, int h, int dx, int dy) {
@@ -79,12 +79,12 @@ void WindowOutput::fillRect(int left, int top, int right, int bottom, uint16_t c
 }
 
 void deleteScaled() {
-  QZDeleteBitmap(&state().scaled);
-  state().scaledWidth = state().scaledHeight = 0;
+  QZDeleteBitmap(&screenState().scaled);
+  screenState().scaledWidth = screenState().scaledHeight = 0;
 }
 
 void blit(HBITMAP source, int sx, int sy, int w, int h, int dx, int dy) {
-  if (state().output && source && w > 0 && h > 0) state().output->blit(source, sx, sy, w, h, dx, dy);
+  if (screenState().output && source && w > 0 && h > 0) screenState().output->blit(source, sx, sy, w, h, dx, dy);
 }
 
 }  // namespace
@@ -103,37 +103,37 @@ QZDisplay QZQueryDisplay(bool fullScreen) {
   return d;
 }
 
-void QZSetScreenEnvironment(QZScreenEnvironment environment) { state().env = std::move(environment); }
-void QZSetScreenOutput(QZScreenOutput* output) { state().output = output ? output : &state().window_; }
-void QZSetDrawDC(HDC dc) { state().drawDc = dc; }
+void QZSetScreenEnvironment(QZScreenEnvironment environment) { screenState().env = std::move(environment); }
+void QZSetScreenOutput(QZScreenOutput* output) { screenState().output = output ? output : &screenState().window_; }
+void QZSetDrawDC(HDC dc) { screenState().drawDc = dc; }
 
 void QZStartScreen(HWND window) {
   QZStopScreen();
-  state().window = window;
-  state().mode = -1;
+  screenState().window = window;
+  screenState().mode = -1;
   QZLayoutScreen(0);
 }
 
 void QZStopScreen() {
   QZDeleteScreenPlane();
   deleteScaled();
-  state().layout = QZScreenLayout{};
-  state().laidOut = false;
+  screenState().layout = QZScreenLayout{};
+  screenState().laidOut = false;
 }
 
 int QZScreenFit(int dw, int dh, int mw, int mh) {
   if (dw == mw && dh == mh) return 3;
-  if (dw == mh && dh == mw && display().canRotate) return 2;
+  if (dw == mh && dh == mw && screenDisplay().canRotate) return 2;
   if (mw == mh && (mw == dw || mw == dh)) return 1;
   return 0;
 }
 
-bool QZScreenSupportsMode(int depth, int, int) { return display().depth == depth; }
+bool QZScreenSupportsMode(int depth, int, int) { return screenDisplay().depth == depth; }
 
 int16_t QZChooseGraphicsMode(int count, const QZGraphicsMode* table, int16_t* modeId, int16_t* index,
                              int16_t* firstSupported, int16_t* firstListed) {
   *modeId = *index = *firstSupported = *firstListed = 99;
-  const QZDisplay d = display();
+  const QZDisplay d = screenDisplay();
   int bestFit = 0;
   int32_t bestDistance = 204800;
   bool passed = false, listed = false, chosen = false;
@@ -146,7 +146,7 @@ int16_t QZChooseGraphicsMode(int count, const QZGraphicsMode* table, int16_t* mo
     lastPassedId = e.modeId;
     const int32_t hs = d.width * 2048 / e.width, vs = d.height * 2048 / e.height;
     if (*firstSupported == 99) *firstSupported = static_cast<int16_t>(i);
-    const bool isListed = state().env.modeListed ? state().env.modeListed(e.modeId)
+    const bool isListed = screenState().env.modeListed ? screenState().env.modeListed(e.modeId)
                                                  : CQZResourceManager::instance().hasGraphicsMode(e.modeId);
     if (!isListed) continue;
     if (*firstListed == 99) *firstListed = static_cast<int16_t>(i);
@@ -164,7 +164,7 @@ int16_t QZChooseGraphicsMode(int count, const QZGraphicsMode* table, int16_t* mo
   }
   if (chosen && bestFit == 2) {
     const QZGraphicsMode& e = table[*index];
-    if (state().env.turnDisplay) state().env.turnDisplay(e.width, e.height);
+    if (screenState().env.turnDisplay) screenState().env.turnDisplay(e.width, e.height);
     else QZFitDisplayOrientation(e.width, e.height);
   }
   if (chosen) return 0;
@@ -172,16 +172,16 @@ int16_t QZChooseGraphicsMode(int count, const QZGraphicsMode* table, int16_t* mo
 }
 
 int16_t QZSetGraphicsMode(int modeId) {
-  state().mode = static_cast<int16_t>(modeId);
-  if (state().env.modeChanged) state().env.modeChanged(modeId);
+  screenState().mode = static_cast<int16_t>(modeId);
+  if (screenState().env.modeChanged) screenState().env.modeChanged(modeId);
   return 0;
 }
 
-int16_t QZGetGraphicsMode() { return state().mode; }
+int16_t QZGetGraphicsMode() { return screenState().mode; }
 
 int16_t QZSetScreenMode(int depth, int width, int height) {
-  if (display().depth != depth) return QZ_ERR_NO_USABLE_MODE;
-  QZSetRect(&state().layout.logical, 0, 0, width, height);
+  if (screenDisplay().depth != depth) return QZ_ERR_NO_USABLE_MODE;
+  QZSetRect(&screenState().layout.logical, 0, 0, width, height);
   QZLayoutScreen(0);
   return 0;
 }
@@ -196,7 +196,7 @@ int16_t QZCreateScreenPlane(int width, int height) {
   screen->width = static_cast<int16_t>(width);
   screen->height = static_cast<int16_t>(height);
   screen->pitch = static_cast<int16_t>((width * QZGetScreenDepth() + 15) / 16);
-  state().backBuffer16 = QZGetScreenDepth() == 16 && QZBitmapPixels(screen->image) != nullptr;
+  screenState().backBuffer16 = QZGetScreenDepth() == 16 && QZBitmapPixels(screen->image) != nullptr;
   QZDrawToScreen();
   return 0;
 }
@@ -206,14 +206,14 @@ void QZDeleteScreenPlane() {
   QZDeleteBitmap(&screen->image);
   QZDeleteBitmap(&screen->mask);
   *screen = QZPlane{};
-  state().backBuffer16 = false;
+  screenState().backBuffer16 = false;
 }
 
 QZRect QZLayoutScreen(int keep) {
-  ScreenState& s = state();
+  ScreenState& s = screenState();
   QZScreenLayout& l = s.layout;
   if (keep && s.laidOut) return l.logical;
-  const QZDisplay d = display();
+  const QZDisplay d = screenDisplay();
   const int menu = d.fullScreen ? 0 : (d.height > 320 ? 52 : 26);
   const int previousUsable = s.usableHeight;
   s.windowWidth = static_cast<int16_t>(d.width);
@@ -265,7 +265,7 @@ QZRect QZLayoutScreen(int keep) {
 }
 
 void QZDrawBorders() {
-  ScreenState& s = state();
+  ScreenState& s = screenState();
   if (!s.output) return;
   const uint16_t colour = QZIndexToRGB565(QZGetGraphicsConfig().borderColour);
   for (const QZRect& b : s.layout.borders) {
@@ -279,8 +279,8 @@ void QZDrawBorders() {
 }
 
 void QZSetBorderPlanes(int first, int second) {
-  state().borderPlanes[0] = first;
-  state().borderPlanes[1] = second;
+  screenState().borderPlanes[0] = first;
+  screenState().borderPlanes[1] = second;
   QZDrawBorders();
 }
 
@@ -313,7 +313,7 @@ void QZScalePlane(const uint16_t* source, int sw, int sh, uint16_t* dest, int de
 }
 
 int16_t QZUpdateScreen(const QZRect* rect) {
-  ScreenState& s = state();
+  ScreenState& s = screenState();
   const QZScreenLayout& l = s.layout;
   QZPlane* screen = QZGetScreenPlane();
   QZDrawToScreen();
@@ -355,7 +355,7 @@ int16_t QZUpdateScreenRect(int x, int y, int width, int height) {
 int16_t QZUpdateScreenRotated(const QZRect* rect, int planeId) {
   const QZPlane* plane = QZGetPlane(planeId, false);
   if (!plane) return QZ_ERR_BAD_PLANE;
-  const QZScreenLayout& l = state().layout;
+  const QZScreenLayout& l = screenState().layout;
   const QZRect r = rect ? *rect : l.logical;
   blit(plane->image, plane->width - r.x - r.w, plane->height - r.y - r.h, r.w, r.h,
        r.x - l.offsetX, r.y - l.offsetY);
@@ -366,7 +366,7 @@ int16_t QZCopyPlaneRotated(const QZPlane* source, QZPlane* dest, const QZRect* r
   const uint16_t* src = QZPlaneImageBits(source);
   uint16_t* dst = QZPlaneImageBits(dest);
   if (!src || !dst) return QZ_ERR_GENERAL;
-  const int sw = state().layout.logical.w, sh = state().layout.logical.h;
+  const int sw = screenState().layout.logical.w, sh = screenState().layout.logical.h;
   for (int j = 0; j < rect->h; ++j) {
     for (int i = 0; i < rect->w; ++i) {
       const int sx = rect->x + i, sy = rect->y + j;
@@ -379,10 +379,10 @@ int16_t QZCopyPlaneRotated(const QZPlane* source, QZPlane* dest, const QZRect* r
   return 0;
 }
 
-int QZGetScreenWidth() { return state().layout.logical.w; }
-int QZGetScreenHeight() { return state().layout.logical.h; }
-int QZGetWindowWidth() { return state().windowWidth; }
-int QZGetWindowHeight() { return state().usableHeight; }
-int QZIsLandscape() { return state().windowWidth >= state().usableHeight ? 1 : 0; }
-bool QZBackBufferIs16Bit() { return state().backBuffer16; }
-const QZScreenLayout& QZGetScreenLayout() { return state().layout; }
+int QZGetScreenWidth() { return screenState().layout.logical.w; }
+int QZGetScreenHeight() { return screenState().layout.logical.h; }
+int QZGetWindowWidth() { return screenState().windowWidth; }
+int QZGetWindowHeight() { return screenState().usableHeight; }
+int QZIsLandscape() { return screenState().windowWidth >= screenState().usableHeight ? 1 : 0; }
+bool QZBackBufferIs16Bit() { return screenState().backBuffer16; }
+const QZScreenLayout& QZGetScreenLayout() { return screenState().layout; }

@@ -64,7 +64,7 @@ QZApplicationConfig& config() {
   return c;
 }
 
-QZSystemPreferences& prefs() { return QZGetSystemPreferences(); }
+QZSystemPreferences& startupPrefs() { return QZGetSystemPreferences(); }
 
 // The screen plane exists from the application's graphics start until the
 // graphics stop; before and after it there is nothing to lay out or paint.
@@ -122,7 +122,7 @@ QZStatus startGraphicsAndSound() {
 }
 
 QZStatus startApplication() {
-  QZSystemPreferences& p = prefs();
+  QZSystemPreferences& p = startupPrefs();
   if (!p.firstStartDone) {
     if (const int r = QZCallFirstRun(); r < 0) return static_cast<QZStatus>(r);
     p.firstStartDone = 1;
@@ -145,7 +145,7 @@ void stopSound() {
 // next one is due, so an idle program wakes once a frame rather than a
 // hundred times a second. The gate above still decides.
 void rearmFrameTimer() {
-  const int16_t interval = prefs().tickInterval;
+  const int16_t interval = startupPrefs().tickInterval;
   if (interval <= 0 || !ps().main) return;
   const uint32_t elapsed = QZGetTicks() - ps().lastTick;
   const uint32_t remaining = elapsed < static_cast<uint32_t>(interval) ? interval - elapsed : 1;
@@ -153,14 +153,14 @@ void rearmFrameTimer() {
 }
 
 void restartFrames() {
-  if (prefs().tickInterval > 0) SetTimer(ps().main, QZ_FRAME_TIMER, QZ_FRAME_TIMER_MS, nullptr);
+  if (startupPrefs().tickInterval > 0) SetTimer(ps().main, QZ_FRAME_TIMER, QZ_FRAME_TIMER_MS, nullptr);
 }
 
 void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
   if (window != ps().main) return;
   const WORD state = LOWORD(wParam);
   if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
-    if (prefs().tickInterval > 0) {
+    if (startupPrefs().tickInterval > 0) {
       SetTimer(ps().main, QZ_FRAME_TIMER, QZ_FRAME_TIMER_MS, nullptr);
       QZSendSuspendResume(1);
     }
@@ -171,7 +171,7 @@ void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
   }
   const HWND other = reinterpret_cast<HWND>(lParam);
   if (other && GetParent(other) == ps().main) return;
-  if (prefs().tickInterval > 0) {
+  if (startupPrefs().tickInterval > 0) {
     QZSendSuspendResume(0);
     KillTimer(ps().main, QZ_FRAME_TIMER);
   }
@@ -537,20 +537,20 @@ int QZPaintWindow(HWND window) {
 }
 
 void QZStartTimer(int16_t interval) {
-  prefs().tickInterval = interval;
+  startupPrefs().tickInterval = interval;
   if (ps().main) SetTimer(ps().main, QZ_FRAME_TIMER, QZ_FRAME_TIMER_MS, nullptr);
 }
 
 void QZStopTimer() {
-  prefs().tickInterval = -1;
+  startupPrefs().tickInterval = -1;
   if (ps().main) KillTimer(ps().main, QZ_FRAME_TIMER);
 }
 
-void QZSetIdleInterval(int16_t value) { prefs().idleInterval = value; }
-int16_t QZGetFrameInterval() { return prefs().tickInterval; }
+void QZSetIdleInterval(int16_t value) { startupPrefs().idleInterval = value; }
+int16_t QZGetFrameInterval() { return startupPrefs().tickInterval; }
 
 int16_t QZOnTimer() {
-  const int16_t interval = prefs().tickInterval;
+  const int16_t interval = startupPrefs().tickInterval;
   // A frame never runs inside another (a message box shown by a frame runs
   // its own message loop, whose timer messages come back here).
   if (interval <= 0 || ps().inFrame) return 0;
@@ -622,11 +622,11 @@ int QZIsApplicationStopping() { return ps().stopping ? 1 : 0; }
 
 void QZSetRequestedState(int32_t state) {
   if (state == QZ_STATE_QUIT) ps().quit = true;
-  else prefs().requestedState = state;
+  else startupPrefs().requestedState = state;
 }
 
-int QZIsQuitRequested() { return ps().quit || prefs().requestedState == QZ_STATE_QUIT; }
-void QZResetFirstStart() { prefs().firstStartDone = 0; }
+int QZIsQuitRequested() { return ps().quit || startupPrefs().requestedState == QZ_STATE_QUIT; }
+void QZResetFirstStart() { startupPrefs().firstStartDone = 0; }
 
 void QZRelayoutScreen() {
   if (screenExists()) QZLayoutScreen(0);

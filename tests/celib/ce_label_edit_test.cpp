@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr WORD kEdit = 101, kCombo = 102, kOther = 103;
+constexpr WORD kLabelEdit = 101, kCombo = 102, kOther = 103;
 
-std::vector<std::string>* gHeard = nullptr;
+std::vector<std::string>* gEditHeard = nullptr;
 
-INT_PTR CALLBACK HostProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK EditHostProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_INITDIALOG) return TRUE;
   if (msg != WM_COMMAND || HIWORD(wParam) < CeLabelEdit::kNotifyFocus) return FALSE;
-  gHeard->push_back(std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+  gEditHeard->push_back(std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
   return TRUE;
 }
 
@@ -29,18 +29,18 @@ class CeLabelEditTest : public CeWindowTest {
  protected:
   void SetUp() override {
     CeWindowTest::SetUp();
-    gHeard = &heard;
+    gEditHeard = &heard;
     t_.header(WS_POPUP | WS_VISIBLE, 3, 0, 0, 160, 100, u"Host")
-        .item(WS_TABSTOP, 4, 4, 100, 12, kEdit, 0x81, u"Ann")
+        .item(WS_TABSTOP, 4, 4, 100, 12, kLabelEdit, 0x81, u"Ann")
         .item(CBS_DROPDOWN | WS_TABSTOP, 4, 20, 100, 60, kCombo, 0x85, u"")
         .item(WS_BORDER | WS_TABSTOP, 4, 40, 100, 12, kOther, 0x81, u"");
-    dlg = CreateDialogIndirectParamW(nullptr, t_.get(), parent, HostProc, 0);
+    dlg = CreateDialogIndirectParamW(nullptr, t_.get(), parent, EditHostProc, 0);
     wince::dispatchPending();
     heard.clear();
   }
   void TearDown() override {
     CeWindowTest::TearDown();
-    gHeard = nullptr;
+    gEditHeard = nullptr;
   }
   static bool RegionIs(HWND hwnd, const RECT& expected) {
     HRGN rgn = CreateRectRgn(0, 0, 0, 0);
@@ -67,7 +67,7 @@ TEST_F(CeLabelEditTest, AnEditShowsItsFrameOnlyWithTheFocus) {
   CeLabelEdit label(CeLabelEdit::kEdit);
   EXPECT_EQ(label.Subsume(nullptr, nullptr), 0);
   EXPECT_EQ(label.m_hWnd, nullptr);
-  const HWND edit = GetDlgItem(dlg, kEdit);
+  const HWND edit = GetDlgItem(dlg, kLabelEdit);
   SetFocus(GetDlgItem(dlg, kOther));
   ASSERT_EQ(label.Subsume(edit, nullptr), 1);
   EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & WS_BORDER);
@@ -97,7 +97,7 @@ TEST_F(CeLabelEditTest, AnEditShowsItsFrameOnlyWithTheFocus) {
 
 TEST_F(CeLabelEditTest, WithTheKeepFrameFlagNoRegionIsApplied) {
   CeLabelEdit label(CeLabelEdit::kEdit);
-  const HWND edit = GetDlgItem(dlg, kEdit);
+  const HWND edit = GetDlgItem(dlg, kLabelEdit);
   ASSERT_EQ(label.Subsume(edit, nullptr, true), 1);
   SetFocus(edit);
   SetFocus(GetDlgItem(dlg, kOther));

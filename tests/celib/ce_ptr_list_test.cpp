@@ -10,7 +10,7 @@
 
 namespace {
 
-void* P(intptr_t v) { return reinterpret_cast<void*>(v); }
+void* ListItem(intptr_t v) { return reinterpret_cast<void*>(v); }
 
 template <class T>
 std::vector<T*> Elements(CePtrList<T>& list) {
@@ -21,18 +21,18 @@ std::vector<T*> Elements(CePtrList<T>& list) {
 
 std::vector<void*> Values(std::initializer_list<intptr_t> values) {
   std::vector<void*> out;
-  for (intptr_t v : values) out.push_back(P(v));
+  for (intptr_t v : values) out.push_back(ListItem(v));
   return out;
 }
 
 TEST(CePtrList, IndicesStartAtTheFirstIndex) {
   for (int first : {0, 1}) {
     CePtrList<void> list(first, kCeDisposeNothing);
-    for (int v : {1, 2, 3}) list.AddTail(P(v));
+    for (int v : {1, 2, 3}) list.AddTail(ListItem(v));
     EXPECT_EQ(list.GetLBound(), first);
     EXPECT_EQ(list.GetUBound(), first + 2);
-    EXPECT_EQ(list.GetAt(first), P(1));
-    EXPECT_EQ(list.GetAt(first + 2), P(3));
+    EXPECT_EQ(list.GetAt(first), ListItem(1));
+    EXPECT_EQ(list.GetAt(first + 2), ListItem(3));
     EXPECT_EQ(list.GetAt(first - 1), nullptr);
     EXPECT_EQ(list.GetAt(first + 3), nullptr);
   }
@@ -40,16 +40,16 @@ TEST(CePtrList, IndicesStartAtTheFirstIndex) {
 
 TEST(CePtrList, InsertionPlaces) {
   CePtrList<void> list(1, kCeDisposeNothing);
-  list.InsertAt(1, P(20));   // empty list: the only element
-  list.InsertAt(0, P(10));   // below the first index: at the front
-  list.InsertAt(3, P(40));   // count + first index: appended
-  list.InsertAt(3, P(30));   // before the element now at index 3
+  list.InsertAt(1, ListItem(20));   // empty list: the only element
+  list.InsertAt(0, ListItem(10));   // below the first index: at the front
+  list.InsertAt(3, ListItem(40));   // count + first index: appended
+  list.InsertAt(3, ListItem(30));   // before the element now at index 3
   EXPECT_EQ(list.GetCursorIndex(), 3);
-  list.InsertAfterCursor(P(35));
+  list.InsertAfterCursor(ListItem(35));
   EXPECT_EQ(list.GetCursorIndex(), 4);
-  list.AddHead(P(5));
+  list.AddHead(ListItem(5));
   EXPECT_EQ(list.GetCursorIndex(), 1);
-  list.AddTail(P(50));
+  list.AddTail(ListItem(50));
   EXPECT_EQ(Elements(list), Values({5, 10, 20, 30, 35, 40, 50}));
 }
 
@@ -57,22 +57,22 @@ TEST(CePtrList, PositionalAccessFromEveryStartingPoint) {
   // A long list read in orders that start the walk from the head, the
   // cursor (both ways) and the tail.
   CePtrList<void> list(0, kCeDisposeNothing);
-  for (int v = 0; v < 40; ++v) list.AddTail(P(v));
+  for (int v = 0; v < 40; ++v) list.AddTail(ListItem(v));
   for (int i : {20, 21, 19, 3, 17, 5, 36, 25, 30, 0, 39, 38, 12, 11}) {
-    EXPECT_EQ(list.GetAt(i), P(i));
+    EXPECT_EQ(list.GetAt(i), ListItem(i));
     EXPECT_EQ(list.GetCursorIndex(), i);
   }
-  for (int i = 39; i >= 0; --i) EXPECT_EQ(list.GetAt(i), P(i));
+  for (int i = 39; i >= 0; --i) EXPECT_EQ(list.GetAt(i), ListItem(i));
 }
 
 TEST(CePtrList, RemovalMovesTheCursorToTheFollower) {
   CePtrList<void> list(1, kCeDisposeNothing);
-  for (int v : {1, 2, 3, 4}) list.AddTail(P(v));
+  for (int v : {1, 2, 3, 4}) list.AddTail(ListItem(v));
   EXPECT_EQ(list.RemoveAt(0), 1);
   EXPECT_EQ(list.RemoveAt(5), 1);
   EXPECT_EQ(list.RemoveAt(2), 0);
   EXPECT_EQ(list.GetCursorIndex(), 2);
-  EXPECT_EQ(list.GetAt(list.GetCursorIndex()), P(3));
+  EXPECT_EQ(list.GetAt(list.GetCursorIndex()), ListItem(3));
   EXPECT_EQ(list.RemoveAt(3), 0);  // the tail: the cursor is the new tail
   EXPECT_EQ(list.GetCursorIndex(), 2);
   EXPECT_EQ(list.RemoveAtCursor(), 0);
@@ -81,7 +81,7 @@ TEST(CePtrList, RemovalMovesTheCursorToTheFollower) {
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(list.GetCursorIndex(), 0);
   EXPECT_EQ(list.RemoveAtCursor(), 1);
-  list.AddTail(P(9));
+  list.AddTail(ListItem(9));
   EXPECT_EQ(Elements(list), Values({9}));
 }
 
@@ -136,7 +136,7 @@ TEST(CePtrList, DisposalPolicies) {
 
 TEST(CePtrList, MarksFollowRemovals) {
   CePtrList<void> list(1, kCeDisposeNothing);
-  for (int v = 1; v <= 8; ++v) list.AddTail(P(v));
+  for (int v = 1; v <= 8; ++v) list.AddTail(ListItem(v));
   list.AddMark(2, 3);
   list.AddMark(5, 7);
   list.RemoveAt(6);  // inside the second: it shortens
@@ -163,11 +163,11 @@ TEST(CePtrList, MarksFollowRemovals) {
 
 TEST(CePtrList, CompareDefaultsToPointerOrder) {
   CePtrList<void> list(0, kCeDisposeNothing);
-  EXPECT_LT(list.Compare(P(1), P(2)), 0);
-  EXPECT_GT(list.Compare(P(2), P(1)), 0);
-  EXPECT_EQ(list.Compare(P(2), P(2)), 0);
+  EXPECT_LT(list.Compare(ListItem(1), ListItem(2)), 0);
+  EXPECT_GT(list.Compare(ListItem(2), ListItem(1)), 0);
+  EXPECT_EQ(list.Compare(ListItem(2), ListItem(2)), 0);
   CePtrList<void> reversed(0, kCeDisposeNothing, [](const void* a, const void* b) { return a < b ? 1 : -1; });
-  EXPECT_GT(reversed.Compare(P(1), P(2)), 0);
+  EXPECT_GT(reversed.Compare(ListItem(1), ListItem(2)), 0);
 }
 
 }  // namespace

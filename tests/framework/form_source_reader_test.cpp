@@ -61,7 +61,7 @@ class FormSourceReaderTest : public ::testing::Test {
   QZFDescriptionContext context_;
 };
 
-uint16_t colour(int r, int g, int b) { return CQZFGraphics::makeColour(r, g, b); }
+uint16_t rgbColour(int r, int g, int b) { return CQZFGraphics::makeColour(r, g, b); }
 
 void expectBox(const QZFBoxImages& box, uint16_t a, uint16_t b, uint16_t c, uint8_t level) {
   EXPECT_EQ(box.ids[0], a);
@@ -78,9 +78,9 @@ void expectLevelColour(const QZFLevelColour& lc, uint8_t level, uint16_t rgb565)
 // Frame red, background green, selection blue, at levels from `level` up.
 void expectFrameAndFills(const QZFLevelColour& frame, const QZFLevelColour& background, const QZFLevelColour* selection,
                          uint8_t level) {
-  expectLevelColour(frame, level, colour(255, 0, 0));
-  expectLevelColour(background, level + 1, colour(0, 255, 0));
-  if (selection) expectLevelColour(*selection, level + 2, colour(0, 0, 255));
+  expectLevelColour(frame, level, rgbColour(255, 0, 0));
+  expectLevelColour(background, level + 1, rgbColour(0, 255, 0));
+  if (selection) expectLevelColour(*selection, level + 2, rgbColour(0, 0, 255));
 }
 
 void expectScrollBar(const QZFScrollBarLook& s, uint16_t first) {
@@ -89,8 +89,8 @@ void expectScrollBar(const QZFScrollBarLook& s, uint16_t first) {
   EXPECT_EQ(s.down, first + 2);
   EXPECT_EQ(s.downPressed, first + 3);
   EXPECT_EQ(s.arrowLevel, 77);
-  expectLevelColour(s.track, 78, colour(1, 2, 3));
-  expectLevelColour(s.thumb, 79, colour(4, 5, 6));
+  expectLevelColour(s.track, 78, rgbColour(1, 2, 3));
+  expectLevelColour(s.thumb, 79, rgbColour(4, 5, 6));
 }
 
 TEST_F(FormSourceReaderTest, HeaderFieldsReadAsWritten) {
@@ -120,8 +120,8 @@ first-focus none
   EXPECT_EQ(form.titleTextLevel, 13);
   EXPECT_EQ(form.titleStringId, 42);
   EXPECT_EQ(form.title, u"S42");
-  expectLevelColour(form.background, 14, colour(255, 0, 0));
-  expectLevelColour(form.focus, 15, colour(0, 0, 255));
+  expectLevelColour(form.background, 14, rgbColour(255, 0, 0));
+  expectLevelColour(form.focus, 15, rgbColour(0, 0, 255));
   EXPECT_EQ(form.gadgetWidth, 1005);
   EXPECT_EQ(form.gadgetHeight, 1006);
   EXPECT_FALSE(form.fitToGadgets);
@@ -187,7 +187,7 @@ gadget label 12
   EXPECT_EQ(a.neighbours[3], 14);
   EXPECT_EQ(a.padding, 1007);
   EXPECT_EQ(a.focusLevel, 9);
-  EXPECT_EQ(a.focusColour, colour(0, 255, 0));
+  EXPECT_EQ(a.focusColour, rgbColour(0, 255, 0));
   const QZFGadgetDescription& b = form.gadgets[1];
   EXPECT_TRUE(b.x.anchored);
   EXPECT_EQ(b.x.anchorId, 10);

@@ -27,15 +27,15 @@
 
 namespace {
 
-const QZGraphicsMode kPortrait[] = {{'D', 16, 240, 320, 0}};
-const QZFModeTable kPortraitTable{kPortrait, 1};
-const int16_t kValues[8] = {};
+const QZGraphicsMode kAppPortrait[] = {{'D', 16, 240, 320, 0}};
+const QZFModeTable kAppPortraitTable{kAppPortrait, 1};
+const int16_t kAppValues[8] = {};
 
-struct Report {
+struct AppReport {
   std::string source;
   int line;
   int16_t code;
-  bool operator==(const Report&) const = default;
+  bool operator==(const AppReport&) const = default;
 };
 
 using Log = std::vector<std::string>;
@@ -67,9 +67,9 @@ class RecordingForms : public CQZFFormHandler {
   Log* log_;
 };
 
-class RecordingUI : public CQZFUI {
+class AppRecordingUI : public CQZFUI {
  public:
-  RecordingUI(CQZFObject* owner, Log* log) : CQZFUI(owner), log_(log) {}
+  AppRecordingUI(CQZFObject* owner, Log* log) : CQZFUI(owner), log_(log) {}
 
  protected:
   std::unique_ptr<CQZFFormHandler> makeFormHandler() override { return std::make_unique<RecordingForms>(this, log_); }
@@ -120,11 +120,11 @@ class RecordingMinimise : public CQZFMinimise {
 // Records the frame's steps and the error reports.
 class OrderApplication : public CQZFApplication {
  public:
-  const QZFModeTable* modes = &kPortraitTable;
-  std::span<const int16_t> values = kValues;
+  const QZFModeTable* modes = &kAppPortraitTable;
+  std::span<const int16_t> values = kAppValues;
   int16_t postResult = 0;
   Log log;
-  std::vector<Report> reports;
+  std::vector<AppReport> reports;
 
   int16_t preInit(const QZFModeTable** out) override {
     *out = modes;
@@ -139,7 +139,7 @@ class OrderApplication : public CQZFApplication {
   void reportError(const char* source, int line, int16_t code) override { reports.push_back({source, line, code}); }
 
  protected:
-  std::unique_ptr<CQZFUI> makeUserInterface() override { return std::make_unique<RecordingUI>(this, &log); }
+  std::unique_ptr<CQZFUI> makeUserInterface() override { return std::make_unique<AppRecordingUI>(this, &log); }
 };
 
 class ApplicationTest : public ApplicationEnvironment {
@@ -288,8 +288,8 @@ TEST_F(ApplicationTest, AReinitialiseRequestMakesTheManagersAnew) {
   app_.reports.clear();
   EXPECT_EQ(app_.tick(), -11);
   EXPECT_TRUE(app_.isReinitialiseRequested());
-  EXPECT_EQ(app_.reports, (std::vector<Report>{{"qzf_application", 125, -1}, {"qzf_application", 41, -1}}));
-  app_.values = kValues;
+  EXPECT_EQ(app_.reports, (std::vector<AppReport>{{"qzf_application", 125, -1}, {"qzf_application", 41, -1}}));
+  app_.values = kAppValues;
   EXPECT_EQ(app_.tick(), 1);
   EXPECT_FALSE(app_.isReinitialiseRequested());
 }
@@ -297,7 +297,7 @@ TEST_F(ApplicationTest, AReinitialiseRequestMakesTheManagersAnew) {
 TEST_F(ApplicationTest, FailedStartsAreReportedAndLeaveTheirManagersForShutdown) {
   app_.modes = nullptr;
   EXPECT_EQ(app_.init(), -11);
-  EXPECT_EQ(app_.reports, (std::vector<Report>{{"qzf_graphics", 39, -11}, {"qzf_application", 120, -11}}));
+  EXPECT_EQ(app_.reports, (std::vector<AppReport>{{"qzf_graphics", 39, -11}, {"qzf_application", 120, -11}}));
   EXPECT_NE(app_.getResourceManager(), nullptr);
   EXPECT_NE(app_.getAudioManager(), nullptr);
   EXPECT_FALSE(app_.isInitialised());
@@ -305,7 +305,7 @@ TEST_F(ApplicationTest, FailedStartsAreReportedAndLeaveTheirManagersForShutdown)
   OrderApplication noTable;
   noTable.values = {};
   EXPECT_EQ(noTable.init(), -1);
-  EXPECT_EQ(noTable.reports, (std::vector<Report>{{"qzf_application", 125, -1}}));
+  EXPECT_EQ(noTable.reports, (std::vector<AppReport>{{"qzf_application", 125, -1}}));
   EXPECT_NE(noTable.getGraphics(), nullptr);
   EXPECT_EQ(noTable.getMetrics(), nullptr);
   EXPECT_EQ(noTable.getUI(), nullptr);
@@ -329,13 +329,13 @@ TEST_F(ApplicationTest, AFailedUserInterfaceIsReportedWhereItFailed) {
   };
   FailingApplication none;
   EXPECT_EQ(none.init(), -9);
-  EXPECT_EQ(none.reports, (std::vector<Report>{{"qzf_application", 141, -9}}));
+  EXPECT_EQ(none.reports, (std::vector<AppReport>{{"qzf_application", 141, -9}}));
   EXPECT_NE(none.getMetrics(), nullptr);
   none.shutdown();
   FailingApplication noForms;
   noForms.makesOne = true;
   EXPECT_EQ(noForms.init(), -9);
-  EXPECT_EQ(noForms.reports, (std::vector<Report>{{"qzf_ui", 32, -9}, {"qzf_application", 142, -9}}));
+  EXPECT_EQ(noForms.reports, (std::vector<AppReport>{{"qzf_ui", 32, -9}, {"qzf_application", 142, -9}}));
   noForms.shutdown();
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
-constexpr uint32_t kUser = QZFourCC("USER");
 constexpr uint32_t kForm = QZFourCC("Afrm");
 
 using FrameworkDatabaseTest = DatabaseTest;

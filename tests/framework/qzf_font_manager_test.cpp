@@ -14,8 +14,8 @@ namespace {
 
 using namespace started_graphics;
 
-constexpr uint16_t kFont = 100;
-const char16_t kTable[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,'!?";
+constexpr uint16_t kManagerFont = 100;
+const char16_t kManagerTable[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,'!?";
 // Glyphs are 5 x 7 (so is the space), but for 'i' and 'm'; one pixel of
 // spacing follows each glyph.
 constexpr int kGlyphW = 5;
@@ -32,12 +32,12 @@ class FontManagerTest : public StartedGraphicsTest {
   void SetUp() override {
     StartedGraphicsTest::SetUp();
     std::vector<imgpack::BlobImage> glyphs;
-    for (int p = 0; kTable[p]; ++p) {
-      glyphs.push_back(makeBlob(static_cast<int16_t>(kFont + p), glyphWidth(kTable[p]), kGlyphH,
+    for (int p = 0; kManagerTable[p]; ++p) {
+      glyphs.push_back(makeBlob(static_cast<int16_t>(kManagerFont + p), glyphWidth(kManagerTable[p]), kGlyphH,
                                 static_cast<uint16_t>((p + 1) * kColourStep)));
     }
     loadBlobs(3, glyphs, imgpack::BlobStorage::Direct);
-    ASSERT_EQ(fonts_.setCharacterTable(kTable), 0);
+    ASSERT_EQ(fonts_.setCharacterTable(kManagerTable), 0);
   }
 
   // What a row of the screen shows: each glyph as its character and x
@@ -50,9 +50,9 @@ class FontManagerTest : public StartedGraphicsTest {
       if (colour == kBackground) continue;
       const int p = colour / kColourStep - 1;
       const int k = colour % kColourStep;
-      const int w = glyphWidth(kTable[p]);
+      const int w = glyphWidth(kManagerTable[p]);
       if (!out.empty()) out += ' ';
-      out += static_cast<char>(kTable[p]);
+      out += static_cast<char>(kManagerTable[p]);
       if (k == w - 1 && k != 0) out += '~';
       out += '@' + std::to_string(x);
       x += w - 1;
@@ -66,34 +66,34 @@ class FontManagerTest : public StartedGraphicsTest {
 TEST_F(FontManagerTest, TableFailuresAreReportedAndLeaveNoGlyphs) {
   EXPECT_EQ(fonts_.getKind(), kQZFKindFontManager);
   EXPECT_EQ(fonts_.getGraphics(), g_);
-  EXPECT_EQ(fonts_.getCharacterCount(), std::u16string_view(kTable).size());
+  EXPECT_EQ(fonts_.getCharacterCount(), std::u16string_view(kManagerTable).size());
 
   EXPECT_EQ(fonts_.setCharacterTable(nullptr), -50);
   EXPECT_EQ(app_.reports, (std::vector<Report>{{"qzf_font_manager", 43, -50}}));
-  EXPECT_EQ(fonts_.glyphFor(u'A', kFont), CQZFFontManager::kNoGlyph);
-  EXPECT_EQ(fonts_.textWidth(u"AB", kFont), 2 * kSpaceW) << "no glyphs: every character is a space";
+  EXPECT_EQ(fonts_.glyphFor(u'A', kManagerFont), CQZFFontManager::kNoGlyph);
+  EXPECT_EQ(fonts_.textWidth(u"AB", kManagerFont), 2 * kSpaceW) << "no glyphs: every character is a space";
 
   EXPECT_EQ(fonts_.setCharacterTable(u""), 0);
   EXPECT_EQ(fonts_.getCharacterCount(), 0);
-  EXPECT_EQ(fonts_.glyphFor(u'A', kFont), CQZFFontManager::kNoGlyph);
+  EXPECT_EQ(fonts_.glyphFor(u'A', kManagerFont), CQZFFontManager::kNoGlyph);
 
   TestApplication notStarted;  // no graphics yet
   CQZFFontManager early(&notStarted);
-  EXPECT_EQ(early.setCharacterTable(kTable), -50);
+  EXPECT_EQ(early.setCharacterTable(kManagerTable), -50);
   EXPECT_EQ(notStarted.reports, (std::vector<Report>{{"qzf_font_manager", 41, -50}}));
-  EXPECT_EQ(early.glyphFor(u'A', kFont), CQZFFontManager::kNoGlyph);
+  EXPECT_EQ(early.glyphFor(u'A', kManagerFont), CQZFFontManager::kNoGlyph);
 
   CQZFFontManager orphan(nullptr);
-  EXPECT_EQ(orphan.setCharacterTable(kTable), -50);
-  EXPECT_EQ(orphan.drawGlyph(u'A', 0, 0, false, kFont, 255), 0);
-  orphan.drawTextBox(u"AB CD", 0, 0, 100, 100, 0, kFont, 255);
-  EXPECT_EQ(orphan.textWidth(u"AB", kFont), 0);
+  EXPECT_EQ(orphan.setCharacterTable(kManagerTable), -50);
+  EXPECT_EQ(orphan.drawGlyph(u'A', 0, 0, false, kManagerFont, 255), 0);
+  orphan.drawTextBox(u"AB CD", 0, 0, 100, 100, 0, kManagerFont, 255);
+  EXPECT_EQ(orphan.textWidth(u"AB", kManagerFont), 0);
 
-  ASSERT_EQ(fonts_.setCharacterTable(kTable), 0);
+  ASSERT_EQ(fonts_.setCharacterTable(kManagerTable), 0);
   EXPECT_EQ(fonts_.reset(), 0);
   EXPECT_EQ(fonts_.getCharacterTable(), nullptr);
   EXPECT_EQ(fonts_.getGraphics(), nullptr);
-  EXPECT_EQ(fonts_.glyphFor(u'A', kFont), CQZFFontManager::kNoGlyph);
+  EXPECT_EQ(fonts_.glyphFor(u'A', kManagerFont), CQZFFontManager::kNoGlyph);
 }
 
 TEST_F(FontManagerTest, GlyphsAreFoundWithCaseFoldingWhereACaseIsMissing) {
@@ -102,11 +102,11 @@ TEST_F(FontManagerTest, GlyphsAreFoundWithCaseFoldingWhereACaseIsMissing) {
     char16_t c;
     int position;  // -1: no glyph
   } cases[] = {
-      {kTable, u'e', 30},
-      {kTable, u'E', 4},
-      {kTable, u'7', 59},
-      {kTable, u'!', 65},
-      {kTable, u'#', -1},
+      {kManagerTable, u'e', 30},
+      {kManagerTable, u'E', 4},
+      {kManagerTable, u'7', 59},
+      {kManagerTable, u'!', 65},
+      {kManagerTable, u'#', -1},
       {u"ABCDE", u'e', 4},   // capitals only: the capital's glyph
       {u"abcde", u'E', 4},   // small letters only
       {u"aBC", u'b', -1},    // 'a' present: no folding, and no 'b'
@@ -118,8 +118,8 @@ TEST_F(FontManagerTest, GlyphsAreFoundWithCaseFoldingWhereACaseIsMissing) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(fonts_.setCharacterTable(c.table), 0);
-    const uint16_t want = c.position < 0 ? CQZFFontManager::kNoGlyph : static_cast<uint16_t>(kFont + c.position);
-    EXPECT_EQ(fonts_.glyphFor(c.c, kFont), want) << static_cast<char>(c.c);
+    const uint16_t want = c.position < 0 ? CQZFFontManager::kNoGlyph : static_cast<uint16_t>(kManagerFont + c.position);
+    EXPECT_EQ(fonts_.glyphFor(c.c, kManagerFont), want) << static_cast<char>(c.c);
   }
 
   // A glyph id would reach the "none" id.
@@ -129,14 +129,14 @@ TEST_F(FontManagerTest, GlyphsAreFoundWithCaseFoldingWhereACaseIsMissing) {
 }
 
 TEST_F(FontManagerTest, WidthsAddSpacingOnlyAfterGlyphs) {
-  EXPECT_EQ(fonts_.lineHeight(kFont), kGlyphH);
-  EXPECT_EQ(fonts_.spaceWidth(kFont), kGlyphW);
-  EXPECT_EQ(fonts_.letterSpacing(kFont), 1);
+  EXPECT_EQ(fonts_.lineHeight(kManagerFont), kGlyphH);
+  EXPECT_EQ(fonts_.spaceWidth(kManagerFont), kGlyphW);
+  EXPECT_EQ(fonts_.letterSpacing(kManagerFont), 1);
   EXPECT_EQ(fonts_.verticalPadding(), 2);
   EXPECT_EQ(fonts_.horizontalPadding(), 2);
-  EXPECT_EQ(fonts_.charWidth(u'm', kFont), 8);
-  EXPECT_EQ(fonts_.charWidth(u' ', kFont), kSpaceW);
-  EXPECT_EQ(fonts_.charWidth(u'#', kFont), kSpaceW);
+  EXPECT_EQ(fonts_.charWidth(u'm', kManagerFont), 8);
+  EXPECT_EQ(fonts_.charWidth(u' ', kManagerFont), kSpaceW);
+  EXPECT_EQ(fonts_.charWidth(u'#', kManagerFont), kSpaceW);
 
   struct Case {
     const char16_t* text;
@@ -149,13 +149,13 @@ TEST_F(FontManagerTest, WidthsAddSpacingOnlyAfterGlyphs) {
       {u"", CQZFFontManager::kAllChars, 0},
       {nullptr, CQZFFontManager::kAllChars, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(fonts_.textWidth(c.text, kFont, c.maxChars), c.width);
+  for (const Case& c : cases) EXPECT_EQ(fonts_.textWidth(c.text, kManagerFont, c.maxChars), c.width);
 
   // Width of "AB" is 12.
-  EXPECT_EQ(fonts_.alignOffset(u"AB", 20, 0, kFont), 0);
-  EXPECT_EQ(fonts_.alignOffset(u"AB", 20, 1, kFont), 4);
-  EXPECT_EQ(fonts_.alignOffset(u"AB", 20, 2, kFont), 8);
-  EXPECT_EQ(fonts_.alignOffset(u"AB", 11, 2, kFont), 0) << "wider than the field";
+  EXPECT_EQ(fonts_.alignOffset(u"AB", 20, 0, kManagerFont), 0);
+  EXPECT_EQ(fonts_.alignOffset(u"AB", 20, 1, kManagerFont), 4);
+  EXPECT_EQ(fonts_.alignOffset(u"AB", 20, 2, kManagerFont), 8);
+  EXPECT_EQ(fonts_.alignOffset(u"AB", 11, 2, kManagerFont), 0) << "wider than the field";
 }
 
 // The application's manager answers spacing from its own values; every
@@ -168,10 +168,10 @@ TEST_F(FontManagerTest, MeasuringUsesTheDerivedSpacing) {
     int spaceWidth(uint16_t) override { return 10; }
     int lineHeight(uint16_t) override { return 12; }
   } spaced(&app_);
-  ASSERT_EQ(spaced.setCharacterTable(kTable), 0);
-  EXPECT_EQ(spaced.textWidth(u"A B#", kFont), 8 + 10 + 8 + 10);
+  ASSERT_EQ(spaced.setCharacterTable(kManagerTable), 0);
+  EXPECT_EQ(spaced.textWidth(u"A B#", kManagerFont), 8 + 10 + 8 + 10);
   QZFTextSize size;
-  spaced.measureText(u"AB CD", kFont, 20, &size, nullptr, nullptr);
+  spaced.measureText(u"AB CD", kManagerFont, 20, &size, nullptr, nullptr);
   EXPECT_EQ(size.width, 16);
   EXPECT_EQ(size.height, 24);
 }
@@ -206,7 +206,7 @@ TEST_F(FontManagerTest, LinesBreakAtTheLastSpaceOrAnywhere) {
       {u"mm", 0, 3, false, -1},          // not even one fits
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fonts_.fitLine(c.text, c.start, c.width, kFont, c.anywhere), c.count)
+    EXPECT_EQ(fonts_.fitLine(c.text, c.start, c.width, kManagerFont, c.anywhere), c.count)
         << (c.text ? std::string(c.text, c.text + std::u16string_view(c.text).size()) : "null") << " from "
         << c.start << " in " << c.width << (c.anywhere ? " anywhere" : "");
   }
@@ -233,7 +233,7 @@ TEST_F(FontManagerTest, LinesFitBackwardFromTheirEnd) {
       {nullptr, 3, 100, false, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fonts_.fitLineBackward(c.text, c.end, c.width, kFont, c.anywhere), c.count)
+    EXPECT_EQ(fonts_.fitLineBackward(c.text, c.end, c.width, kManagerFont, c.anywhere), c.count)
         << (c.text ? std::string(c.text, c.text + std::u16string_view(c.text).size()) : "null") << " to " << c.end
         << " in " << c.width << (c.anywhere ? " anywhere" : "");
   }
@@ -262,7 +262,7 @@ TEST_F(FontManagerTest, MeasuringWrapsLikeDrawing) {
   for (const Case& c : cases) {
     QZFTextSize size{-1, -1};
     int longest = -1, lines = -1;
-    fonts_.measureText(c.text, kFont, c.width, &size, &longest, &lines);
+    fonts_.measureText(c.text, kManagerFont, c.width, &size, &longest, &lines);
     const std::string name = c.text ? std::string(c.text, c.text + std::u16string_view(c.text).size()) : "null";
     EXPECT_EQ(size.width, c.size.width) << name;
     EXPECT_EQ(size.height, c.size.height) << name;
@@ -272,9 +272,9 @@ TEST_F(FontManagerTest, MeasuringWrapsLikeDrawing) {
 }
 
 TEST_F(FontManagerTest, GlyphsAreQueuedMirroredOnRequest) {
-  EXPECT_EQ(fonts_.drawGlyph(u'B', 10, 0, false, kFont, 255), 1);
-  EXPECT_EQ(fonts_.drawGlyph(u'C', 20, 0, true, kFont, 255), 1);
-  EXPECT_EQ(fonts_.drawGlyph(u'#', 30, 0, false, kFont, 255), 0);
+  EXPECT_EQ(fonts_.drawGlyph(u'B', 10, 0, false, kManagerFont, 255), 1);
+  EXPECT_EQ(fonts_.drawGlyph(u'C', 20, 0, true, kManagerFont, 255), 1);
+  EXPECT_EQ(fonts_.drawGlyph(u'#', 30, 0, false, kManagerFont, 255), 0);
   EXPECT_EQ(drawnRow(0), "B@10 C~@20");
 }
 
@@ -298,25 +298,25 @@ TEST_F(FontManagerTest, OneLineDrawsItsGlyphsAtTheirOffsets) {
   };
   for (const Case& c : cases) {
     clearScreen();
-    fonts_.drawText(c.text, 10, 50, c.width, c.alignment, kFont, 255);
+    fonts_.drawText(c.text, 10, 50, c.width, c.alignment, kManagerFont, 255);
     EXPECT_EQ(drawnRow(50), c.drawn) << std::string(c.text, c.text + std::u16string_view(c.text).size());
   }
-  fonts_.drawText(nullptr, 10, 50, 100, 0, kFont, 255);
+  fonts_.drawText(nullptr, 10, 50, 100, 0, kManagerFont, 255);
 }
 
 TEST_F(FontManagerTest, OnlyADirtyLineIsDrawn) {
   g_->clearGrid();
-  fonts_.drawText(u"AB", 10, 50, 100, 0, kFont, 255);
+  fonts_.drawText(u"AB", 10, 50, 100, 0, kManagerFont, 255);
   EXPECT_EQ(drawnRow(50), "");
   g_->invalidateRect(100, 56, 4, 4);  // touches the line's last row
   g_->buildUpdateList();
   g_->computeUncovered();
-  fonts_.drawText(u"AB", 10, 50, 100, 0, kFont, 255);
+  fonts_.drawText(u"AB", 10, 50, 100, 0, kManagerFont, 255);
   EXPECT_EQ(drawnRow(50), "A@10 B@16");
 }
 
 TEST_F(FontManagerTest, ABoxDrawsWrappedLinesUntilItsBottom) {
-  fonts_.drawTextBox(u"abcd efgh ij \nkl\n\nmn", 10, 20, 40, 100, 2, kFont, 255);
+  fonts_.drawTextBox(u"abcd efgh ij \nkl\n\nmn", 10, 20, 40, 100, 2, kManagerFont, 255);
   EXPECT_EQ(drawnRow(20), "a@26 b@32 c@38 d@44");
   EXPECT_EQ(drawnRow(27), "e@12 f@18 g@24 h@30 i@41 j@44");
   EXPECT_EQ(drawnRow(34), "k@38 l@44");
@@ -325,7 +325,7 @@ TEST_F(FontManagerTest, ABoxDrawsWrappedLinesUntilItsBottom) {
 
   // A line starting at the bottom edge is the last one drawn.
   clearScreen();
-  fonts_.drawTextBox(u"ab\ncd\nef\ngh", 10, 20, 40, 14, 0, kFont, 255);
+  fonts_.drawTextBox(u"ab\ncd\nef\ngh", 10, 20, 40, 14, 0, kManagerFont, 255);
   EXPECT_EQ(drawnRow(34), "e@10 f@16");
   EXPECT_EQ(drawnRow(41), "");
 }

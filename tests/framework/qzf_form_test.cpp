@@ -24,39 +24,39 @@ using started_graphics::Report;
 // Blob ids of the test's images: eight frame tiles, a font of two glyphs
 // ("A", "B") and the three title caps.
 constexpr uint16_t kFrame = 10;
-constexpr uint16_t kFont = 20;
+constexpr uint16_t kFormFont = 20;
 constexpr uint16_t kCaps = 30;
-constexpr char16_t kTable[] = u"AB";
+constexpr char16_t kFormTable[] = u"AB";
 constexpr uint16_t kTitleId = 40;
 constexpr uint16_t kTile = 0xF800;
-constexpr uint16_t kPaper = 0x001F;
+constexpr uint16_t kFormPaper = 0x001F;
 
 // Layout values: 0 = 0, 1 = 100 (width), 2 = 50 (height).
-const int16_t kValues[3] = {0, 100, 50};
+const int16_t kFormValues[3] = {0, 100, 50};
 
-void put16(std::vector<uint8_t>& b, size_t at, uint16_t value) {
+void putFormWord(std::vector<uint8_t>& b, size_t at, uint16_t value) {
   b[at] = static_cast<uint8_t>(value >> 8);
   b[at + 1] = static_cast<uint8_t>(value);
 }
 
-struct Look {
+struct FormLook {
   bool frame = false;
   bool title = false;
   bool caps = false;
 };
 
 // A description without gadgets: 100 x 50, blue paper.
-std::vector<uint8_t> description(const Look& look) {
+std::vector<uint8_t> description(const FormLook& look) {
   std::vector<uint8_t> b(kQZFFormHeaderSize, 0xFF);
-  for (int i = 0; i < 8; ++i) put16(b, 2 * i, look.frame ? kFrame + i : QZ_NO_ID);
-  for (int i = 0; i < 3; ++i) put16(b, 17 + 2 * i, look.caps ? kCaps + i : QZ_NO_ID);
-  put16(b, 24, kFont);
-  put16(b, 27, look.title ? kTitleId : QZ_NO_ID);
+  for (int i = 0; i < 8; ++i) putFormWord(b, 2 * i, look.frame ? kFrame + i : QZ_NO_ID);
+  for (int i = 0; i < 3; ++i) putFormWord(b, 17 + 2 * i, look.caps ? kCaps + i : QZ_NO_ID);
+  putFormWord(b, 24, kFormFont);
+  putFormWord(b, 27, look.title ? kTitleId : QZ_NO_ID);
   b[29] = 255;
   b[30] = 0x00, b[31] = 0x00, b[32] = 0xFF;
-  put16(b, 37, 1);
-  put16(b, 39, 2);
-  put16(b, 47, 0);
+  putFormWord(b, 37, 1);
+  putFormWord(b, 39, 2);
+  putFormWord(b, 47, 0);
   return b;
 }
 
@@ -72,11 +72,11 @@ class BoxGadget : public CQZFGadget {
 // A label record (kind 3) at the layout values of the x and y indices.
 std::vector<uint8_t> label(uint16_t id, uint16_t xIndex, uint16_t yIndex) {
   std::vector<uint8_t> r(30, 0);
-  put16(r, 0, id);
+  putFormWord(r, 0, id);
   r[2] = kQZFGadgetLabel;
-  put16(r, 6, xIndex);
-  put16(r, 11, yIndex);
-  for (size_t at = 14; at < 30; at += 2) put16(r, at, QZ_NO_ID);
+  putFormWord(r, 6, xIndex);
+  putFormWord(r, 11, yIndex);
+  for (size_t at = 14; at < 30; at += 2) putFormWord(r, at, QZ_NO_ID);
   return r;
 }
 
@@ -102,15 +102,15 @@ class NotingForm : public CQZFForm {
 
 class FormTest : public started_graphics::StartedGraphicsTest {
  protected:
-  void prepare() override { app_.values = kValues; }
+  void prepare() override { app_.values = kFormValues; }
   void SetUp() override {
     StartedGraphicsTest::SetUp();
     std::vector<std::pair<int, int>> tiles(8, {8, 8});
     addSolidBlobs(1, kFrame, tiles, kTile);
-    addSolidBlobs(2, kFont, {{6, 10}, {6, 10}}, 0xFFFF);
+    addSolidBlobs(2, kFormFont, {{6, 10}, {6, 10}}, 0xFFFF);
     addSolidBlobs(3, kCaps, {{4, 12}, {5, 12}, {4, 12}}, 0x07E0);
     app_.setFontManager(&fonts_);
-    ASSERT_EQ(fonts_.setCharacterTable(kTable), 0);
+    ASSERT_EQ(fonts_.setCharacterTable(kFormTable), 0);
   }
   void TearDown() override {
     handler_.reset();
@@ -181,7 +181,7 @@ TEST_F(FormTest, AMissingOrBrokenDescriptionOpensNoForm) {
   std::vector<uint8_t> shortHeader = description({});
   shortHeader.resize(30);
   std::vector<uint8_t> badIndex = description({});
-  put16(badIndex, 37, 9);
+  putFormWord(badIndex, 37, 9);
   serve({{2, shortHeader}, {3, badIndex}});
   for (uint16_t id : {1, 2, 3}) {
     app_.reports.clear();
@@ -256,7 +256,7 @@ TEST_F(FormTest, DrawingFillsTheClientAndLaysTheFrameAround) {
   g_->invalidateAll();
   handler_->drawForms();
   g_->flush();
-  EXPECT_EQ(pixelAt(100, 150), kPaper);
+  EXPECT_EQ(pixelAt(100, 150), kFormPaper);
   EXPECT_EQ(pixelAt(60, 124), kTile);
   EXPECT_EQ(pixelAt(179, 195), kTile);
   EXPECT_EQ(pixelAt(59, 124), started_graphics::kBackground);
@@ -265,9 +265,9 @@ TEST_F(FormTest, DrawingFillsTheClientAndLaysTheFrameAround) {
 TEST_F(FormTest, GadgetsAreMadeByTheirKindsTagAndAFitFormTakesTheirHeight) {
   app_.registerClass<BoxGadget>(QZFGadgetTag(kQZFGadgetLabel));
   std::vector<uint8_t> bytes = description({});
-  put16(bytes, 39, QZ_NO_ID);  // fit to gadgets
-  put16(bytes, 45, 8);         // first focus
-  put16(bytes, 47, 3);
+  putFormWord(bytes, 39, QZ_NO_ID);  // fit to gadgets
+  putFormWord(bytes, 45, 8);         // first focus
+  putFormWord(bytes, 47, 3);
   for (const auto& r : {label(7, 0, 0), label(8, 2, 1)}) bytes.insert(bytes.end(), r.begin(), r.end());
   // A button: no class makes it, so it is not built.
   app_.registerClass(QZFGadgetTag(kQZFGadgetButton), [] { return std::unique_ptr<CQZFObject>(); });

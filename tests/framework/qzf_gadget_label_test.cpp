@@ -11,17 +11,17 @@
 namespace gadget_test {
 namespace {
 
-QZFLabelPart text(std::u16string t, int16_t w = -1, int16_t h = -1) { return QZFLabelPart{std::move(t), w, h, kFont}; }
+QZFLabelPart labelPart(std::u16string t, int16_t w = -1, int16_t h = -1) { return QZFLabelPart{std::move(t), w, h, kFont}; }
 
 using LabelTest = GadgetTest;
 
 TEST_F(LabelTest, AutomaticSizeFollowsTheAlignmentAndTheText) {
   // Centred at x = 30 on 176: 2 x 30 = 60 wide, so "aaaa aaaa aaaa" wraps to two lines.
-  CQZFGadgetLabel* centred = add<CQZFGadgetLabel>(describe(1, 30, 10, text(u"aaaa aaaa aaaa"), 1));
+  CQZFGadgetLabel* centred = add<CQZFGadgetLabel>(describe(1, 30, 10, labelPart(u"aaaa aaaa aaaa"), 1));
   ASSERT_NE(centred, nullptr);
   EXPECT_EQ(centred->getRect(), (QZRect{30 - 26, 10, 53, 16}));
   // Left aligned at 150: 26 pixels, one word a line.
-  CQZFGadgetLabel* left = add<CQZFGadgetLabel>(describe(2, 150, 50, text(u"aaa aaa")));
+  CQZFGadgetLabel* left = add<CQZFGadgetLabel>(describe(2, 150, 50, labelPart(u"aaa aaa")));
   EXPECT_EQ(left->getRect(), (QZRect{150, 50, 18, 16}));
   // No text: no height.
   left->setText(nullptr);
@@ -32,7 +32,7 @@ TEST_F(LabelTest, AutomaticSizeFollowsTheAlignmentAndTheText) {
 TEST_F(LabelTest, AFixedBoxShowsOnlyTheLinesThatStartInsideIt) {
   // Three lines of 8 in a 12-pixel box: the text is cut to the box, the
   // first line starts at the top, the second inside, the third not.
-  CQZFGadgetLabel* l = add<CQZFGadgetLabel>(describe(1, 0, 0, text(u"aa bb cc", 12, 12)));
+  CQZFGadgetLabel* l = add<CQZFGadgetLabel>(describe(1, 0, 0, labelPart(u"aa bb cc", 12, 12)));
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->getRect(), (QZRect{0, 0, 12, 12}));
   drawAll();
@@ -43,13 +43,13 @@ TEST_F(LabelTest, AFixedBoxShowsOnlyTheLinesThatStartInsideIt) {
 
 TEST_F(LabelTest, TheValueNamesAStringAndTheStateKeepsTheText) {
   serve({{kFormId, formBytes()}}, {{3, u"Hello"}});
-  CQZFGadgetLabel* l = add<CQZFGadgetLabel>(describe(1, 0, 0, text(u"x")));
+  CQZFGadgetLabel* l = add<CQZFGadgetLabel>(describe(1, 0, 0, labelPart(u"x")));
   ASSERT_NE(l, nullptr);
   l->setValue(3);
   EXPECT_EQ(std::u16string(l->getText()), u"Hello");
   EXPECT_EQ(l->getValue(), 0);
   EXPECT_EQ(l->getRect().w, 30);
-  CQZFGadgetLabel* other = add<CQZFGadgetLabel>(describe(2, 0, 40, text(u"")));
+  CQZFGadgetLabel* other = add<CQZFGadgetLabel>(describe(2, 0, 40, labelPart(u"")));
   ASSERT_EQ(load(*other, save(*l)), 0);
   EXPECT_EQ(std::u16string(other->getText()), u"Hello");
   EXPECT_EQ(other->getRect().w, 30);
@@ -73,7 +73,7 @@ TEST_F(LabelTest, NavigationGoesOnThroughLabelsAndTimers) {
   timer.font = kFont;
   timer.start = 3000;
   ASSERT_NE(add<CQZFGadgetButton>(linked(describe(1, 10, 0, button), QZ_NO_ID, 2)), nullptr);
-  ASSERT_NE(add<CQZFGadgetLabel>(linked(describe(2, 10, 20, text(u"AB")), 1, 3)), nullptr);
+  ASSERT_NE(add<CQZFGadgetLabel>(linked(describe(2, 10, 20, labelPart(u"AB")), 1, 3)), nullptr);
   ASSERT_NE(add<CQZFGadgetTimer>(linked(describe(3, 10, 40, timer), 2, 4)), nullptr);
   ASSERT_NE(add<CQZFGadgetButton>(linked(describe(4, 10, 60, button), 3, QZ_NO_ID)), nullptr);
   CQZFGadgetHandler* gadgets = form_->getGadgetHandler();

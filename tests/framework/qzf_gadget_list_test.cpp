@@ -10,27 +10,27 @@
 namespace gadget_test {
 namespace {
 
-constexpr uint16_t kArrows = 500;  // up, up pressed, down, down pressed: 8 x 8
+constexpr uint16_t kListArrows = 500;  // up, up pressed, down, down pressed: 8 x 8
 constexpr uint16_t kArrowColour = 0x07FF;
-constexpr uint16_t kFrameColour = 0xF81F, kSelectColour = 0xFFE0;
+constexpr uint16_t kListFrameColour = 0xF81F, kListSelectColour = 0xFFE0;
 
 class ListTest : public GadgetTest {
  protected:
   void SetUp() override {
     GadgetTest::SetUp();
-    addSolidBlobs(7, kArrows, std::vector<std::pair<int, int>>(4, {8, 8}), kArrowColour);
+    addSolidBlobs(7, kListArrows, std::vector<std::pair<int, int>>(4, {8, 8}), kArrowColour);
   }
   // A list of 100 x 40 at (10, 20) with rows of at least 10: four a page.
   CQZFGadgetList* list(uint8_t flags = CQZFGadgetList::kScrollBarFlag) {
     QZFListPart p;
     p.width = 100;
     p.height = 40;
-    p.frame = {255, kFrameColour};
+    p.frame = {255, kListFrameColour};
     p.background = {255, kPaper};
-    p.selection = {255, kSelectColour};
+    p.selection = {255, kListSelectColour};
     p.flags = flags;
     p.minimumRowHeight = 10;
-    p.scrollBar = {kArrows, kArrows + 1, kArrows + 2, kArrows + 3, 255, {255, 0x0000}, {255, 0xFFFF}};
+    p.scrollBar = {kListArrows, kListArrows + 1, kListArrows + 2, kListArrows + 3, 255, {255, 0x0000}, {255, 0xFFFF}};
     return add<CQZFGadgetList>(describe(20, 10, 20, p));
   }
   void fill(CQZFGadgetList* l, int count) {
@@ -149,12 +149,12 @@ TEST_F(ListTest, DrawsFrameSelectionFocusBandRowsAndBar) {
   fill(l, 5);
   l->selectItem(1);
   drawAll();
-  EXPECT_EQ(areaPixel(10, 20), kFrameColour);
-  EXPECT_EQ(areaPixel(10, 59), kFrameColour);
-  EXPECT_EQ(areaPixel(50, 59), kFrameColour);
+  EXPECT_EQ(areaPixel(10, 20), kListFrameColour);
+  EXPECT_EQ(areaPixel(10, 59), kListFrameColour);
+  EXPECT_EQ(areaPixel(50, 59), kListFrameColour);
   // Row 0 is current and the list has the focus; row 1 is selected.
   EXPECT_EQ(areaPixel(17, 22), kFocus);
-  EXPECT_EQ(areaPixel(50, 32), kSelectColour);
+  EXPECT_EQ(areaPixel(50, 32), kListSelectColour);
   // Row 0's text, centred in its band of 10: one pixel down.
   EXPECT_EQ(areaPixel(12, 22), kGlyph);
   EXPECT_EQ(areaPixel(102, 20), kArrowColour);

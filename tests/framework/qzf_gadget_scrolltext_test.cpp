@@ -13,8 +13,8 @@
 namespace gadget_test {
 namespace {
 
-constexpr uint16_t kArrows = 500;  // up, up pressed, down, down pressed: 8 x 8
-constexpr uint16_t kFrameColour = 0xF81F;
+constexpr uint16_t kScrollArrows = 500;  // up, up pressed, down, down pressed: 8 x 8
+constexpr uint16_t kScrollFrameColour = 0xF81F;
 
 // Twelve words of four letters: a line each in a box of 40.
 const std::u16string kLong = u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
@@ -23,7 +23,7 @@ class ScrollTextTest : public GadgetTest {
  protected:
   void SetUp() override {
     GadgetTest::SetUp();
-    addSolidBlobs(7, kArrows, std::vector<std::pair<int, int>>(4, {8, 8}), 0x07FF);
+    addSolidBlobs(7, kScrollArrows, std::vector<std::pair<int, int>>(4, {8, 8}), 0x07FF);
   }
   // 50 x 36 with padding 2: four lines of 8 a page.
   CQZFGadgetScrollText* scrollText(std::u16string text) {
@@ -32,9 +32,9 @@ class ScrollTextTest : public GadgetTest {
     p.width = 50;
     p.height = 36;
     p.font = kFont;
-    p.frame = {255, kFrameColour};
+    p.frame = {255, kScrollFrameColour};
     p.background = {255, kPaper};
-    p.scrollBar = {kArrows, kArrows + 1, kArrows + 2, kArrows + 3, 255, {255, 0}, {255, 0xFFFF}};
+    p.scrollBar = {kScrollArrows, kScrollArrows + 1, kScrollArrows + 2, kScrollArrows + 3, 255, {255, 0}, {255, 0xFFFF}};
     QZFGadgetDescription d = describe(40, 10, 10, p);
     d.padding = 2;
     return add<CQZFGadgetScrollText>(d);
@@ -93,25 +93,25 @@ TEST_F(ScrollTextTest, DrawsThePageInAFramedBoxWithoutPassingItsBottom) {
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(s->onKey(QZFKeyEvent::key(kQZFKeyDown)) == Handled::kDone);
   drawAll();
-  EXPECT_EQ(areaPixel(10, 10), kFrameColour);
+  EXPECT_EQ(areaPixel(10, 10), kScrollFrameColour);
   // Lines from y 12: "bbbb" first, four lines to y 43, then the padding.
   EXPECT_EQ(areaPixel(12, 12), kGlyph);
   EXPECT_EQ(areaPixel(12, 36), kGlyph);
   EXPECT_EQ(areaPixel(12, 44), kPaper);
-  EXPECT_EQ(areaPixel(12, 45), kFrameColour);
+  EXPECT_EQ(areaPixel(12, 45), kScrollFrameColour);
   EXPECT_EQ(areaPixel(54, 12), 0x07FF);
   EXPECT_TRUE(save(*s).empty());
 }
 
 std::vector<std::pair<std::u16string, std::u16string>> g_started;
-void record(const char16_t* program, const char16_t* commandLine) { g_started.emplace_back(program, commandLine); }
+void recordStart(const char16_t* program, const char16_t* commandLine) { g_started.emplace_back(program, commandLine); }
 
 class URLTest : public GadgetTest {
  protected:
   void SetUp() override {
     GadgetTest::SetUp();
     g_started.clear();
-    QZFSetProgramStarter(record);
+    QZFSetProgramStarter(recordStart);
   }
   void TearDown() override {
     QZFSetProgramStarter(nullptr);

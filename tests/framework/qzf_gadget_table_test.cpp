@@ -10,14 +10,14 @@
 namespace gadget_test {
 namespace {
 
-constexpr uint16_t kArrows = 500;  // up, up pressed, down, down pressed: 8 x 8
-constexpr uint16_t kSelectColour = 0xFFE0;
+constexpr uint16_t kTableArrows = 500;  // up, up pressed, down, down pressed: 8 x 8
+constexpr uint16_t kTableSelectColour = 0xFFE0;
 
 class TableTest : public GadgetTest {
  protected:
   void SetUp() override {
     GadgetTest::SetUp();
-    addSolidBlobs(7, kArrows, std::vector<std::pair<int, int>>(4, {8, 8}), 0x07FF);
+    addSolidBlobs(7, kTableArrows, std::vector<std::pair<int, int>>(4, {8, 8}), 0x07FF);
   }
   // 104 x 60 at (10, 20), three rows of 20 a page; columns: an image (50%,
   // centred) and two texts (25% each, the last right-aligned).
@@ -27,8 +27,8 @@ class TableTest : public GadgetTest {
     p.height = 60;
     p.frame = {255, 0xF81F};
     p.background = {255, kPaper};
-    p.selection = {255, kSelectColour};
-    p.scrollBar = {kArrows, kArrows + 1, kArrows + 2, kArrows + 3, 255, {255, 0}, {255, 0xFFFF}};
+    p.selection = {255, kTableSelectColour};
+    p.scrollBar = {kTableArrows, kTableArrows + 1, kTableArrows + 2, kTableArrows + 3, 255, {255, 0}, {255, 0xFFFF}};
     p.flags = CQZFGadgetTable::kScrollBarFlag;
     p.rowsPerPage = 3;
     p.font = kFont;

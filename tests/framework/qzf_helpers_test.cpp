@@ -11,7 +11,7 @@
 
 namespace {
 
-std::u16string text(const QZFWChar* s) { return std::u16string(s); }
+std::u16string asText(const QZFWChar* s) { return std::u16string(s); }
 
 }  // namespace
 
@@ -39,11 +39,11 @@ TEST(QZFHelpers, ScalingRoundTripsAndTruncatesTowardZero) {
 TEST(QZFHelpers, ReplaceChangesOnlyTheFirstOccurrence) {
   QZFWChar buffer[64] = u"%n of %n";
   QZFWStrReplace(buffer, u"%n", u"three");
-  EXPECT_EQ(text(buffer), u"three of %n");
+  EXPECT_EQ(asText(buffer), u"three of %n");
   QZFWStrReplace(buffer, u"absent", u"x");
-  EXPECT_EQ(text(buffer), u"three of %n");
+  EXPECT_EQ(asText(buffer), u"three of %n");
   QZFWStrReplace(buffer, u"%n", u"");
-  EXPECT_EQ(text(buffer), u"three of ");
+  EXPECT_EQ(asText(buffer), u"three of ");
   QZFWStrReplace(nullptr, u"a", u"b");  // null arguments do nothing
 }
 
@@ -58,25 +58,25 @@ TEST(QZFHelpers, CompareIsUnsignedPerUnit) {
 
 TEST(QZFHelpers, NumbersAsDecimalText) {
   QZFWChar buffer[24];
-  EXPECT_EQ(text(QZFIntToString(buffer, 0)), u"0");
-  EXPECT_EQ(text(QZFIntToString(buffer, -2147483647 - 1)), u"-2147483648");
-  EXPECT_EQ(text(QZFUInt64ToString(buffer, UINT64_MAX)), u"18446744073709551615");
-  EXPECT_EQ(text(QZFInt64ToString(buffer, INT64_MIN)), u"-9223372036854775808");
+  EXPECT_EQ(asText(QZFIntToString(buffer, 0)), u"0");
+  EXPECT_EQ(asText(QZFIntToString(buffer, -2147483647 - 1)), u"-2147483648");
+  EXPECT_EQ(asText(QZFUInt64ToString(buffer, UINT64_MAX)), u"18446744073709551615");
+  EXPECT_EQ(asText(QZFInt64ToString(buffer, INT64_MIN)), u"-9223372036854775808");
 }
 
 TEST(QZFHelpers, CopyCatFind) {
   QZFWChar buffer[16] = {};
   QZFWStrCopy(buffer, u"pel");
   QZFWStrCat(buffer, u"lwyn");
-  EXPECT_EQ(text(buffer), u"pellwyn");
+  EXPECT_EQ(asText(buffer), u"pellwyn");
   EXPECT_EQ(QZFWStrLen(buffer), 7);
   EXPECT_EQ(QZFWStrFind(buffer, u"wyn"), buffer + 4);
   EXPECT_EQ(QZFWStrFind(buffer, u"wynn"), nullptr);
   QZFWChar partial[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', 0};
   QZFWStrCopyN(partial, u"abcdef", 3);
-  EXPECT_EQ(text(partial), u"abcxxxx");  // n units, no terminator added
+  EXPECT_EQ(asText(partial), u"abcxxxx");  // n units, no terminator added
   QZFWStrCopyN(partial, u"ab", 5);       // a shorter text arrives terminated
-  EXPECT_EQ(text(partial), u"ab");
+  EXPECT_EQ(asText(partial), u"ab");
   EXPECT_EQ(partial[5], u'x');           // nothing past n units
   char narrow[6] = "yyyyy";
   QZFStrCopyN(narrow, "hi", 4);
@@ -86,8 +86,8 @@ TEST(QZFHelpers, CopyCatFind) {
 
 TEST(QZFHelpers, FormatStringStaysWithinItsCapacity) {
   QZFWChar buffer[32];
-  EXPECT_EQ(text(QZFFormatString(buffer, 32, u"%s %d/%02d %hd%%", u"Deal", -7, 5, 65535)), u"Deal -7/05 -1%");
-  EXPECT_EQ(text(QZFFormatString(buffer, 6, u"File: %s", u"qzf_form")), u"File:");
+  EXPECT_EQ(asText(QZFFormatString(buffer, 32, u"%s %d/%02d %hd%%", u"Deal", -7, 5, 65535)), u"Deal -7/05 -1%");
+  EXPECT_EQ(asText(QZFFormatString(buffer, 6, u"File: %s", u"qzf_form")), u"File:");
   buffer[0] = u'#';
   QZFFormatString(buffer, 0, u"x");
   EXPECT_EQ(buffer[0], u'#');
@@ -108,18 +108,18 @@ TEST(QZFHelpers, PlatformForwards) {
 
 TEST(QZFHelpers, BoundedCatAndReplaceNeverPassTheBuffer) {
   QZFWChar buffer[8] = u"abc";
-  EXPECT_EQ(text(QZFWStrCat(buffer, 8, u"defghij")), u"abcdefg");
+  EXPECT_EQ(asText(QZFWStrCat(buffer, 8, u"defghij")), u"abcdefg");
   QZFWChar full[4] = u"abc";
-  EXPECT_EQ(text(QZFWStrCat(full, 4, u"x")), u"abc");
+  EXPECT_EQ(asText(QZFWStrCat(full, 4, u"x")), u"abc");
 
   QZFWChar line[12] = u"%n and %n";
   EXPECT_TRUE(QZFWStrReplace(line, 12, u"%n", u"Ann"));
-  EXPECT_EQ(text(line), u"Ann and %n");
+  EXPECT_EQ(asText(line), u"Ann and %n");
   EXPECT_FALSE(QZFWStrReplace(line, 11, u"%n", u"Bob"));  // 11 units and the terminator need 12
-  EXPECT_EQ(text(line), u"Ann and %n");
+  EXPECT_EQ(asText(line), u"Ann and %n");
   EXPECT_FALSE(QZFWStrReplace(line, 12, u"%x", u""));
   EXPECT_TRUE(QZFWStrReplace(line, 11, u"%n", u"Bo"));
-  EXPECT_EQ(text(line), u"Ann and Bo");
+  EXPECT_EQ(asText(line), u"Ann and Bo");
 }
 
 TEST(QZFHelpers, BatteryForwards) {
@@ -142,9 +142,9 @@ TEST(QZFHelpers, BatteryForwards) {
 TEST(QZFHelpers, YearRangeAndDateForwards) {
   wince::useVirtualClock(0);
   QZFWChar buffer[16];
-  EXPECT_EQ(text(QZFFormatYearRange(buffer, 16, 2008)), u"2008");
-  EXPECT_EQ(text(QZFFormatYearRange(buffer, 16, 2005)), u"2005-2008");
-  EXPECT_EQ(text(QZFFormatYearRange(buffer, 6, 2005)), u"2005-");
+  EXPECT_EQ(asText(QZFFormatYearRange(buffer, 16, 2008)), u"2008");
+  EXPECT_EQ(asText(QZFFormatYearRange(buffer, 16, 2005)), u"2005-2008");
+  EXPECT_EQ(asText(QZFFormatYearRange(buffer, 6, 2005)), u"2005-");
   QZFDateTime now{};
   QZFGetDateTime(&now);
   EXPECT_EQ(now.year, 2008);

@@ -29,13 +29,13 @@ namespace {
 using menu_source::SoftKey;
 using Log = std::vector<std::string>;
 
-constexpr char16_t kTable[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr uint16_t kFont = 200;
-const int16_t kValues[3] = {0, 100, 50};
+constexpr char16_t kScriptTable[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr uint16_t kScriptFont = 200;
+const int16_t kScriptValues[3] = {0, 100, 50};
 constexpr UINT kBarId = 7800;
 constexpr UINT_PTR kFrameTimer = 1;
 
-enum StringId : uint16_t { kMenu = 100, kBack, kFile, kGo, kNew, kQuit };
+enum ScriptStringId : uint16_t { kScriptMenu = 100, kScriptBack, kScriptFile, kScriptGo, kScriptNew, kScriptQuit };
 
 class LoggingForm : public CQZFForm {
  public:
@@ -86,25 +86,25 @@ class MenuScriptTest : public started_graphics::StartedGraphicsTest {
   // The user interface is made at time 0 of the virtual clock the script runs on.
   void prepare() override {
     wince::useVirtualClock(0);
-    app_.values = kValues;
+    app_.values = kScriptValues;
   }
   void SetUp() override {
     StartedGraphicsTest::SetUp();
-    addSolidBlobs(2, kFont, std::vector<std::pair<int, int>>(26, {6, 10}), 0xFFFF);
+    addSolidBlobs(2, kScriptFont, std::vector<std::pair<int, int>>(26, {6, 10}), 0xFFFF);
     app_.setFontManager(&fonts_);
-    ASSERT_EQ(fonts_.setCharacterTable(kTable), 0);
+    ASSERT_EQ(fonts_.setCharacterTable(kScriptTable), 0);
     menu_source::Look look;
-    look.font = kFont;
+    look.font = kScriptFont;
     StringSource::Resources resources;
-    resources[{kQZFMenuType, 20}] = menu_source::quick(2, kFont, {kMenu, 11}, {kBack, 30, 2});
-    resources[{kQZFMenuType, 21}] = menu_source::list(1, 1, {{30, kFile, 0x0004}, {12, kGo}}, look);
-    resources[{kQZFMenuType, 30}] = menu_source::list(2, 0, {{41, kNew}, {31, kQuit, 0x0004}}, look);
-    resources[{kQZFMenuType, 31}] = menu_source::list(2, 0, {{51, kGo}}, look);
+    resources[{kQZFMenuType, 20}] = menu_source::quick(2, kScriptFont, {kScriptMenu, 11}, {kScriptBack, 30, 2});
+    resources[{kQZFMenuType, 21}] = menu_source::list(1, 1, {{30, kScriptFile, 0x0004}, {12, kScriptGo}}, look);
+    resources[{kQZFMenuType, 30}] = menu_source::list(2, 0, {{41, kScriptNew}, {31, kScriptQuit, 0x0004}}, look);
+    resources[{kQZFMenuType, 31}] = menu_source::list(2, 0, {{51, kScriptGo}}, look);
     resources[{kQZFFormType, 1}] = menu_source::form(20);
     resources[{kQZFFormType, 2}] = menu_source::form(21);
     CQZResourceManager::instance().addSource(std::make_unique<StringSource>(
         std::map<uint16_t, std::u16string>{
-            {kMenu, u"MENU"}, {kBack, u"BACK"}, {kFile, u"FILE"}, {kGo, u"GO"}, {kNew, u"NEW"}, {kQuit, u"QUIT"}},
+            {kScriptMenu, u"MENU"}, {kScriptBack, u"BACK"}, {kScriptFile, u"FILE"}, {kScriptGo, u"GO"}, {kScriptNew, u"NEW"}, {kScriptQuit, u"QUIT"}},
         std::move(resources)));
     // The program's soft-key bar resource.
     barData_ = {0, 2, I_IMAGENONE, 40001, 4, 0, 7810, 0, NOMENU, I_IMAGENONE, 40002, 4, 0, 7811, 0, NOMENU};

@@ -36,15 +36,15 @@ using menu_source::Item;
 using menu_source::SoftKey;
 using started_graphics::Report;
 
-constexpr char16_t kTable[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr uint16_t kFont = 200;
+constexpr char16_t kMenuTable[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr uint16_t kMenuFont = 200;
 constexpr uint16_t kKeyBlob = 300;      // 60 x 20 soft key
 constexpr uint16_t kPressedBlob = 301;  // the same, pressed
 constexpr uint16_t kKeyColour = 0x07E0;
 constexpr uint16_t kPressedColour = 0xF800;
 constexpr uint16_t kGlyphColour = 0xFFFF;
 // Layout values: 0 = 0, 1 = 100 (width), 2 = 50 (height).
-const int16_t kValues[3] = {0, 100, 50};
+const int16_t kMenuValues[3] = {0, 100, 50};
 
 enum StringId : uint16_t { kMenu = 100, kBack, kFile, kGo, kNew, kQuit, kHelp };
 const std::map<uint16_t, std::u16string> kStrings = {{kMenu, u"MENU"}, {kBack, u"BACK"}, {kFile, u"FILE"}, {kGo, u"GO"},
@@ -83,7 +83,7 @@ using Log = std::vector<std::string>;
 // Bars and popups write in the test font.
 const menu_source::Look kLook = [] {
   menu_source::Look look;
-  look.font = kFont;
+  look.font = kMenuFont;
   return look;
 }();
 
@@ -91,15 +91,15 @@ class FormMenuTest : public started_graphics::StartedGraphicsTest {
  protected:
   void prepare() override {
     wince::useVirtualClock(1000000);
-    app_.values = kValues;
+    app_.values = kMenuValues;
   }
   void SetUp() override {
     StartedGraphicsTest::SetUp();
-    addSolidBlobs(2, kFont, std::vector<std::pair<int, int>>(26, {6, 10}), kGlyphColour);
+    addSolidBlobs(2, kMenuFont, std::vector<std::pair<int, int>>(26, {6, 10}), kGlyphColour);
     addSolidBlobs(3, kKeyBlob, {{60, 20}}, kKeyColour);
     addSolidBlobs(4, kPressedBlob, {{60, 20}}, kPressedColour);
     app_.setFontManager(&fonts_);
-    ASSERT_EQ(fonts_.setCharacterTable(kTable), 0);
+    ASSERT_EQ(fonts_.setCharacterTable(kMenuTable), 0);
   }
   void TearDown() override {
     forms()->closeAllForms();
@@ -247,7 +247,7 @@ TEST_F(FormMenuTest, AMenuThatCannotOpenLeavesTheFormWithoutOneAndIsReported) {
 class QuickMenuTest : public FormMenuTest {
  protected:
   void serveQuick(uint8_t flags, const SoftKey& left, const SoftKey& right) {
-    serve({{20, menu_source::quick(flags, kFont, left, right)},
+    serve({{20, menu_source::quick(flags, kMenuFont, left, right)},
            {30, menu_source::list(2, 0, {{41, kNew}, {42, kQuit}}, kLook)}},
           {{1, menu_source::form(20)}});
   }
@@ -384,9 +384,9 @@ class CoveredSoftKeysTest : public QuickMenuTest {
   void SetUp() override {
     QuickMenuTest::SetUp();
     const std::string screen = "form 1\nwidth T3\nheight T4\nbackground 0 #000000\nmenu 20\n";
-    serve({{20, menu_source::quick(2, kFont, {kMenu, 11, 0, QZ_NO_ID, 255, kKeyBlob},
+    serve({{20, menu_source::quick(2, kMenuFont, {kMenu, 11, 0, QZ_NO_ID, 255, kKeyBlob},
                                    {kBack, 30, 2, QZ_NO_ID, 255, kKeyBlob})},
-           {21, menu_source::quick(2, kFont, {kGo, 13, 0, QZ_NO_ID, 255, kPressedBlob},
+           {21, menu_source::quick(2, kMenuFont, {kGo, 13, 0, QZ_NO_ID, 255, kPressedBlob},
                                    {kQuit, 14, 0, QZ_NO_ID, 255, kPressedBlob})},
            {30, menu_source::list(2, 0, {{41, kNew}, {42, kQuit}}, kLook)}},
           {{1, menu_source::compile(screen)},
@@ -699,8 +699,8 @@ TEST_F(FormMenuTest, AFadingMenuMovesTwentyLevelsAHundredth) {
 // --- The form's side ------------------------------------------------------------
 
 TEST_F(FormMenuTest, ANewMenuIdTakesEffectAtTheNextFrameAndIsSaved) {
-  serve({{20, menu_source::quick(0, kFont, {kMenu, 11}, {kBack, 12})},
-         {23, menu_source::quick(0, kFont, {kGo, 13}, {kQuit, 14})}},
+  serve({{20, menu_source::quick(0, kMenuFont, {kMenu, 11}, {kBack, 12})},
+         {23, menu_source::quick(0, kMenuFont, {kGo, 13}, {kQuit, 14})}},
         {{1, menu_source::form(20)}});
   MenuForm* form = open(1);
   ASSERT_NE(form, nullptr);

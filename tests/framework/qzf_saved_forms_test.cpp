@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
-constexpr uint32_t kUser = QZFourCC("USER");
 constexpr uint32_t kSaved = QZFourCC("Afrm");
 constexpr char16_t kName[] = u"Ann-QZSUser";
 

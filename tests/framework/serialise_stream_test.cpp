@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Sample {
+struct StreamSample {
   uint8_t flag = 1;
   uint16_t word = 0x1234;
   uint32_t big = 0xA1B2C3D4;
@@ -15,7 +15,7 @@ struct Sample {
   uint16_t text[4] = {u'a', u'b', u'c', 0};
 };
 
-QZStatus walkSample(SerialiseStream& s, Sample& v) {
+QZStatus walkSample(SerialiseStream& s, StreamSample& v) {
   QZStatus worst = 0;
   for (QZStatus st : {serialiseU8(s, &v.flag, 1), serialiseU16(s, &v.word, 1), serialiseU32(s, &v.big, 1),
                       serialiseBytes(s, 3, v.raw), serialiseU16Array(s, 4, v.text)}) {
@@ -31,7 +31,7 @@ SerialiseStream memoryStream(int32_t mode, std::vector<uint8_t>& block) {
 }  // namespace
 
 TEST(SerialiseStream, CountWriteReadInMemory) {
-  Sample in;
+  StreamSample in;
   SerialiseStream counter;
   ASSERT_EQ(walkSample(counter, in), 0);
   ASSERT_EQ(counter.position, 1 + 2 + 4 + 3 + 8);
@@ -41,7 +41,7 @@ TEST(SerialiseStream, CountWriteReadInMemory) {
   EXPECT_EQ(writer.position, writer.limit);
   const std::vector<uint8_t> expected = {1, 0x12, 0x34, 0xA1, 0xB2, 0xC3, 0xD4, 7, 8, 9, 0, 'a', 0, 'b', 0, 'c', 0, 0};
   EXPECT_EQ(block, expected);
-  Sample out{0, 0, 0, {0, 0, 0}, {0, 0, 0, 0}};
+  StreamSample out{0, 0, 0, {0, 0, 0}, {0, 0, 0, 0}};
   SerialiseStream reader = memoryStream(SERIALISE_READ_MEMORY, block);
   ASSERT_EQ(walkSample(reader, out), 0);
   EXPECT_EQ(out.word, 0x1234);
@@ -52,12 +52,12 @@ TEST(SerialiseStream, CountWriteReadInMemory) {
 
 TEST(SerialiseStream, RecordModesGoThroughTheDatabaseAccessors) {
   CQZCoreDatabaseWin32 db;
-  Sample in;
+  StreamSample in;
   std::vector<uint8_t> record(18, 0);
   SerialiseStream writer{SERIALISE_WRITE_RECORD, record.data(), 18, 0, &db};
   ASSERT_EQ(walkSample(writer, in), 0);
   EXPECT_EQ(record[1], 0x12);
-  Sample out{};
+  StreamSample out{};
   out.big = 0;
   SerialiseStream reader{SERIALISE_READ_RECORD, record.data(), 18, 0, &db};
   ASSERT_EQ(walkSample(reader, out), 0);
@@ -84,7 +84,7 @@ TEST(SerialiseStream, ZeroCountDoesNothingInEveryMode) {
 
 // Overruns never touch the byte past the block, and position still advances.
 TEST(SerialiseStream, OverrunsStopAtTheLimit) {
-  Sample in;
+  StreamSample in;
   std::vector<uint8_t> backing(18, 0xEE);
   SerialiseStream writer{SERIALISE_WRITE_MEMORY, backing.data(), 17, 0, nullptr};
   EXPECT_EQ(walkSample(writer, in), -10);

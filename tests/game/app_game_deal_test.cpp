@@ -56,13 +56,13 @@ TEST_P(DealTest, TheSameNumberDealsTheSameAndReplayRepeatsIt) {
   EXPECT_NE(other.save(), before);
 }
 
-std::string gameName(const ::testing::TestParamInfo<DealCase>& info) {
+std::string dealGameName(const ::testing::TestParamInfo<DealCase>& info) {
   static const char* const kNames[] = {"Klondike", "Freecell", "Spider",      "Calc",  "Golf",   "Idiot",
                                        "Canfield", "Clock",    "FourCorners", "Yukon", "Sultan", "Pyramid"};
   return kNames[info.param.type - 1];
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGames, DealTest, ::testing::ValuesIn(kDeals), gameName);
+INSTANTIATE_TEST_SUITE_P(AllGames, DealTest, ::testing::ValuesIn(kDeals), dealGameName);
 
 TEST(DealShape, FreecellWithTwoDecksDealsTenColumns) {
   CAppPlainGameServices services;

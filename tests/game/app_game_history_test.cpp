@@ -101,12 +101,12 @@ void HistoryTest::playAndTakeBack(uint8_t autoMoves) {
   EXPECT_GT(newMoves, 0);
 }
 
-std::string gameName(const ::testing::TestParamInfo<int32_t>& info) {
+std::string historyGameName(const ::testing::TestParamInfo<int32_t>& info) {
   static const char* const kNames[] = {"Klondike", "Freecell", "Spider",      "Calc",  "Golf",   "Idiot",
                                        "Canfield", "Clock",    "FourCorners", "Yukon", "Sultan", "Pyramid"};
   return kNames[info.param - 1];
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGames, HistoryTest, ::testing::Range(1, 13), gameName);
+INSTANTIATE_TEST_SUITE_P(AllGames, HistoryTest, ::testing::Range(1, 13), historyGameName);
 
 }  // namespace

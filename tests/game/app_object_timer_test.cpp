@@ -68,7 +68,7 @@ class ClockTest : public started_graphics::StartedGraphicsTest {
   static uint32_t now() { return CQZFMetrics::getTime(); }
 };
 
-std::string text(uint32_t t) {
+std::string timerText(uint32_t t) {
   char16_t buffer[CObjectTimer::kTextSize];
   CObjectTimer::format(t, buffer);
   return std::string(buffer, buffer + std::char_traits<char16_t>::length(buffer));
@@ -88,7 +88,7 @@ TEST(ClockFormat, ShowsHoursMinutesAndSeconds) {
       {92160000, "256:00:00"},  // past 255 hours the hours are not cut to a byte
       {UINT32_MAX, "11930:27:52"},
   };
-  for (const auto& c : cases) EXPECT_EQ(text(c.t), c.shown) << c.t;
+  for (const auto& c : cases) EXPECT_EQ(timerText(c.t), c.shown) << c.t;
 }
 
 TEST_F(ClockTest, StartsStoppedAndStartOrStopTwiceChangesNothing) {

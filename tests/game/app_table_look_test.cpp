@@ -16,7 +16,7 @@ using game_test::Table;
 
 constexpr int kBack = 800;
 
-std::string text(int rank) {
+std::string rankShown(int rank) {
   char16_t buffer[3];
   CAppFoundationPile::rankText(rank, buffer);
   return std::string(buffer, buffer + std::char_traits<char16_t>::length(buffer));
@@ -84,7 +84,7 @@ TEST(FoundationLabel, RanksReadAsOnTheCards) {
     int rank;
     const char* shown;
   } cases[] = {{1, "A"}, {2, "2"}, {9, "9"}, {10, "10"}, {11, "J"}, {12, "Q"}, {13, "K"}, {0, "K"}};
-  for (const auto& c : cases) EXPECT_EQ(text(c.rank), c.shown) << c.rank;
+  for (const auto& c : cases) EXPECT_EQ(rankShown(c.rank), c.shown) << c.rank;
 }
 
 TEST(FoundationLabel, AnEmptyFoundationShowsItsBaseRank) {

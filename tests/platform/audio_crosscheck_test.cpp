@@ -29,7 +29,7 @@
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
+std::vector<uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -72,7 +72,7 @@ std::unique_ptr<AuSong> makeSong(bool it) {
 
 std::unique_ptr<AuSong> load(const Module& m) {
   std::unique_ptr<AuSong> song = makeSong(m.it);
-  EXPECT_EQ(song->loadImage(readFile(m.path)), 0) << m.path;
+  EXPECT_EQ(song->loadImage(readBytes(m.path)), 0) << m.path;
   return song;
 }
 
@@ -190,7 +190,7 @@ TEST(ModuleCrossCheck, HeadersOrdersAndSamplesEqualLibxmp) {
     // A mono song plays every channel centred and a surround channel (IT pan
     // 100) centred too; libxmp keeps other values for both, and for disabled
     // channels.
-    const std::vector<uint8_t> file = readFile(m.path);
+    const std::vector<uint8_t> file = readBytes(m.path);
     for (int c = 0; c < x->chn && song->stereo; ++c) {
       if (!song->channels[c].enabled || (m.it && file[0x40 + static_cast<size_t>(c)] == 100)) continue;
       EXPECT_NEAR(song->channels[c].pan, x->xxc[c].pan / 16.0, 1.0) << m.path << " channel " << c;
@@ -251,7 +251,7 @@ TEST(ModuleCrossCheck, PatternCellsEqualLibopenmpt) {
   REQUIRE_LIBRARIES();
   const bool checked = forEachModule([](const Module& m, AuSong& ourSong) {
     AuSong* song = &ourSong;
-    Mpt mpt(readFile(m.path));
+    Mpt mpt(readBytes(m.path));
     ASSERT_NE(mpt.get(), nullptr) << m.path;
     // libopenmpt counts the channels the patterns use, also disabled ones.
     const int channels = libs().openmpt_module_get_num_channels(mpt.get());
@@ -336,7 +336,7 @@ FirstPass firstPass(AuSong& song) {
 TEST(ModuleCrossCheck, SongLengthWithinOnePercentOfLibopenmpt) {
   REQUIRE_LIBRARIES();
   const bool checked = forEachModule([](const Module& m, AuSong& song) {
-    Mpt mpt(readFile(m.path));
+    Mpt mpt(readBytes(m.path));
     libs().openmpt_module_select_subsong(mpt.get(), 0);
     const double theirs = libs().openmpt_module_get_duration_seconds(mpt.get());
     EXPECT_NEAR(firstPass(song).seconds / theirs, 1.0, 0.01) << m.path << ": libopenmpt " << theirs << " s";
@@ -376,7 +376,7 @@ TEST(ModuleCrossCheck, RendersBothSidesInTheBalanceOfLibopenmpt) {
     }
     const Balance ours = levels(left, right);
 
-    Mpt mpt(readFile(m.path));
+    Mpt mpt(readBytes(m.path));
     ASSERT_NE(mpt.get(), nullptr) << m.path;
     libs().openmpt_module_select_subsong(mpt.get(), 0);
     std::fill(left.begin(), left.end(), 0);
@@ -486,7 +486,7 @@ TEST(ModuleCrossCheck, OneNoteModulesSoundAtTheSamePitchAsOpenmpt123) {
                     "--no-float --end-time 2 --force -o " + raw + " " + module +
                     " || openmpt123 --batch --samplerate 22050 --channels 1 --filter 1 --ramping 0 --no-float "
                     "--end-time 2 --force -o " + raw + " " + module));
-    const std::vector<uint8_t> theirBytes = readFile(raw);
+    const std::vector<uint8_t> theirBytes = readBytes(raw);
     std::vector<int16_t> theirs(theirBytes.size() / 2);
     std::memcpy(theirs.data(), theirBytes.data(), theirs.size() * 2);
 
@@ -509,11 +509,11 @@ TEST(SampleCrossCheck, ADPCMEqualsFfmpegOnFfmpegEncodedSound) {
                   "'volume=0.9,aeval=val(0)+0.3*sin(2*PI*1250*t)' -ar 8000 -ac 1 -c:a adpcm_yamaha " +
                   encoded));
   ASSERT_TRUE(run("ffmpeg -y -i " + encoded + " -f s16le " + decoded));
-  const std::vector<uint8_t> wav = readFile(encoded);
+  const std::vector<uint8_t> wav = readBytes(encoded);
   QZPlayableRecord r;
   // The RIFF walk finds the data chunk of ffmpeg's file; its bytes are the codes.
   ASSERT_EQ(QZParseWave(wav.data(), static_cast<uint32_t>(wav.size()), r), 0);
-  const std::vector<uint8_t> theirBytes = readFile(decoded);
+  const std::vector<uint8_t> theirBytes = readBytes(decoded);
   std::vector<uint8_t> ours(2 * r.sampleLength);
   QZDecodeADPCM(r.samples, r.sampleLength, ours.data());
   ASSERT_GE(ours.size(), theirBytes.size() / 2);
@@ -535,8 +535,8 @@ TEST(SampleCrossCheck, WaveDataEqualsFfmpegsPCM) {
                   "-metadata title=Pellwyn " + wavPath));
   ASSERT_TRUE(run("ffmpeg -y -i " + wavPath + " -f u8 " + raw));
   // ffmpeg writes a LIST chunk between fmt and data for the title.
-  const std::vector<uint8_t> wav = readFile(wavPath);
-  const std::vector<uint8_t> pcm = readFile(raw);
+  const std::vector<uint8_t> wav = readBytes(wavPath);
+  const std::vector<uint8_t> pcm = readBytes(raw);
   QZPlayableRecord r;
   ASSERT_EQ(r.initRecord(wav.data(), static_cast<uint32_t>(wav.size()), kQZSamplePCM), 0);
   EXPECT_EQ(r.rate, 22050);

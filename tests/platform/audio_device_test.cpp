@@ -99,7 +99,7 @@ TEST_F(CaptureBackend, WithoutAWaveDeviceNothingIsQueued) {
   EXPECT_EQ(device.getWaveOut(), nullptr);
 }
 
-class Resources : public QZSoundResourceSource {
+class SampleResources : public QZSoundResourceSource {
  public:
   bool getResource(uint32_t type, uint16_t id, QZSoundResource& out) override {
     auto it = items.find({type, id});
@@ -128,7 +128,7 @@ class Layer : public CaptureBackend {
     QZSetAudioDeviceKind(false, false);
     CaptureBackend::TearDown();
   }
-  Resources resources;
+  SampleResources resources;
 };
 
 TEST_F(Layer, StartLoadsTheSamplesAndSetsFirstVolumes) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
 constexpr uint32_t kAres = QZFourCC("ARES");
 
 std::vector<uint8_t> twoResourceFile() {

@@ -12,10 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "qz_types.h"
 #include "test_scratch.h"
 #include "wince/file.h"
 #include "wince/host/file.h"
 #include "wince/registry.h"
+
+// The creator of the databases the tests make, and the type of a player's.
+constexpr uint32_t kCreator = QZFourCC("QzSo");
+constexpr uint32_t kUser = QZFourCC("USER");
 
 class DatabaseTest : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 
 namespace {
 
-void put32(std::vector<uint8_t>& s, size_t at, uint32_t v) {
+void putBigEndian32(std::vector<uint8_t>& s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
@@ -18,10 +18,10 @@ std::vector<uint8_t> stream(const std::vector<uint8_t>& ops, const std::vector<u
                             const std::vector<uint8_t>& literals, uint32_t outputLength) {
   std::vector<uint8_t> s(28, 0);
   s[1] = 28;
-  put32(s, 8, outputLength);
-  put32(s, 12, static_cast<uint32_t>(ops.size()));
-  put32(s, 16, static_cast<uint32_t>(offsets.size()));
-  put32(s, 20, static_cast<uint32_t>(literals.size()));
+  putBigEndian32(s, 8, outputLength);
+  putBigEndian32(s, 12, static_cast<uint32_t>(ops.size()));
+  putBigEndian32(s, 16, static_cast<uint32_t>(offsets.size()));
+  putBigEndian32(s, 20, static_cast<uint32_t>(literals.size()));
   s.insert(s.end(), ops.begin(), ops.end());
   s.insert(s.end(), offsets.begin(), offsets.end());
   s.insert(s.end(), literals.begin(), literals.end());

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
-
 const std::string kScript = std::string(PELLWYN_SOURCE_DIR) + "/tests/platform/palm/palm_pdb.pl";
 
 bool palmAvailable() {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
-
 class PreferencesTest : public DatabaseTest {
  protected:
   void SetUp() override {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
-constexpr uint32_t kUser = QZFourCC("USER");
 
 using RecordDatabaseTest = DatabaseTest;
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
 constexpr uint32_t kType = QZFourCC("ARES");
 constexpr uint32_t kA = QZFourCC("aAAA");
 constexpr uint32_t kB = QZFourCC("aBBB");

@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr uint32_t kCreator = QZFourCC("QzSo");
 constexpr uint32_t kForm = QZFourCC("aFRM");
 
-using Resources = std::map<std::pair<uint32_t, uint16_t>, std::string>;
+using ResourceTexts = std::map<std::pair<uint32_t, uint16_t>, std::string>;
 
 // A resource table standing in for the executable's: strings 7, 8 and a
 // 1100-character string 9 in block 1, an 'aFRM' named "0" and an 'aFRM' 5.
@@ -78,7 +77,7 @@ std::string modeList(std::initializer_list<uint16_t> modes) {
 
 class ResourceManagerTest : public DatabaseTest {
  protected:
-  void writeDatabase(const std::filesystem::path& path, const char16_t* storedName, const Resources& resources) {
+  void writeDatabase(const std::filesystem::path& path, const char16_t* storedName, const ResourceTexts& resources) {
     QZDatabaseHeader header;
     QZStoreDatabaseName(storedName, header.name);
     header.attributes = QZ_DB_ATTRIBUTES_RESOURCE;

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int kStock = 0;
-constexpr int kWaste = 1;
+constexpr int kCheckerStock = 0;
+constexpr int kCheckerWaste = 1;
 constexpr int kSpiderFirstFoundation = 11;
 
 bool Red(int suit) { return suit == 2 || suit == 4; }
@@ -39,7 +39,7 @@ bool RulesChecker::IsFoundation(int pile) const {
 // A run from `at` to the top that may be lifted from pile `pileNumber`.
 bool RulesChecker::CanPick(const std::vector<CheckerCard>& pile, size_t at, int pileNumber) const {
   const bool top = at + 1 == pile.size();
-  if (m_game == Game::Klondike && (pileNumber == kWaste || IsFoundation(pileNumber))) return top;
+  if (m_game == Game::Klondike && (pileNumber == kCheckerWaste || IsFoundation(pileNumber))) return top;
   if (!IsTableau(pileNumber)) return false;
   for (size_t i = at; i < pile.size(); ++i) {
     if (!pile[i].up) return false;
@@ -70,7 +70,7 @@ bool RulesChecker::CanDrop(const CheckerPosition& pos, const std::vector<Checker
 }
 
 bool RulesChecker::CanTap(const CheckerPosition& pos) const {
-  const std::vector<CheckerCard>& stock = pos.piles[kStock];
+  const std::vector<CheckerCard>& stock = pos.piles[kCheckerStock];
   if (m_game == Game::Spider) {
     if (stock.empty()) return false;
     for (int t = 1; t <= 10; ++t) {
@@ -78,7 +78,7 @@ bool RulesChecker::CanTap(const CheckerPosition& pos) const {
     }
     return true;
   }
-  return !stock.empty() || (!pos.piles[kWaste].empty() && m_recyclesLeft != 0);
+  return !stock.empty() || (!pos.piles[kCheckerWaste].empty() && m_recyclesLeft != 0);
 }
 
 bool RulesChecker::CanMove(const CheckerPosition& pos, int card, int pile) const {
@@ -95,7 +95,7 @@ bool RulesChecker::CanMove(const CheckerPosition& pos, int card, int pile) const
 
 std::vector<SolMove> RulesChecker::Moves(const CheckerPosition& pos) const {
   std::vector<SolMove> moves;
-  if (CanTap(pos)) moves.push_back({kStock, kSolAnyPile});
+  if (CanTap(pos)) moves.push_back({kCheckerStock, kSolAnyPile});
   std::vector<std::pair<int, int>> where;  // card -> (pile, index)
   size_t cards = 0;
   for (const auto& pile : pos.piles) cards += pile.size();
@@ -117,7 +117,7 @@ std::vector<SolMove> RulesChecker::Moves(const CheckerPosition& pos) const {
 }
 
 void RulesChecker::Apply(CheckerPosition& pos, const SolMove& move) {
-  std::vector<CheckerCard>& stock = pos.piles[kStock];
+  std::vector<CheckerCard>& stock = pos.piles[kCheckerStock];
   if (move.to == kSolAnyPile) {
     if (m_game == Game::Spider) {
       for (int t = 1; t <= 10; ++t) {
@@ -132,15 +132,15 @@ void RulesChecker::Apply(CheckerPosition& pos, const SolMove& move) {
       for (size_t i = 0; i < n; ++i) {
         CheckerCard c = stock[i];
         c.up = true;
-        pos.piles[kWaste].push_back(c);
+        pos.piles[kCheckerWaste].push_back(c);
       }
       stock.erase(stock.begin(), stock.begin() + static_cast<std::ptrdiff_t>(n));
     } else {
-      for (CheckerCard c : pos.piles[kWaste]) {
+      for (CheckerCard c : pos.piles[kCheckerWaste]) {
         c.up = false;
         stock.push_back(c);
       }
-      pos.piles[kWaste].clear();
+      pos.piles[kCheckerWaste].clear();
       if (m_recyclesLeft > 0) --m_recyclesLeft;
     }
   } else {

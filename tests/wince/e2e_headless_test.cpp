@@ -12,11 +12,11 @@ namespace {
 
 using namespace runtime_test;
 
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-constexpr COLORREF kGreen = RGB(0, 248, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 248);
-constexpr COLORREF kYellow = RGB(248, 248, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kDemoGrey = RGB(128, 128, 128);
+constexpr COLORREF kDemoGreen = RGB(0, 248, 0);
+constexpr COLORREF kDemoBlue = RGB(0, 0, 248);
+constexpr COLORREF kDemoYellow = RGB(248, 248, 0);
+constexpr COLORREF kDemoBlack = RGB(0, 0, 0);
 
 struct Demo {
   WCHAR typed = 0;
@@ -24,7 +24,7 @@ struct Demo {
   int answer = 0;
 } g_demo;
 
-void fill(HDC hdc, RECT r, COLORREF color) {
+void fillDemoRect(HDC hdc, RECT r, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(hdc, &r, brush);
   DeleteObject(brush);
@@ -35,9 +35,9 @@ LRESULT CALLBACK demoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
-      fill(hdc, {20, 20, 60, 60}, g_demo.typed == u'5' ? kGreen : kGrey);
-      if (g_demo.tap.x >= 0) fill(hdc, {g_demo.tap.x - 5, g_demo.tap.y - 5, g_demo.tap.x + 5, g_demo.tap.y + 5}, kBlue);
-      fill(hdc, {180, 20, 220, 60}, g_demo.answer == IDYES ? kYellow : g_demo.answer ? kBlack : kGrey);
+      fillDemoRect(hdc, {20, 20, 60, 60}, g_demo.typed == u'5' ? kDemoGreen : kDemoGrey);
+      if (g_demo.tap.x >= 0) fillDemoRect(hdc, {g_demo.tap.x - 5, g_demo.tap.y - 5, g_demo.tap.x + 5, g_demo.tap.y + 5}, kDemoBlue);
+      fillDemoRect(hdc, {180, 20, 220, 60}, g_demo.answer == IDYES ? kDemoYellow : g_demo.answer ? kDemoBlack : kDemoGrey);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -93,15 +93,15 @@ TEST(E2eHeadless, KeyTapMessageBoxAndScreenshots) {
   ASSERT_TRUE(wince::readPng((dir / "final.png").string(), &final, &error)) << error;
   ASSERT_EQ(final.width, 240);
   ASSERT_EQ(final.height, 320);
-  expectPixel(final, 40, 40, kGreen);
-  expectPixel(final, 120, 200, kBlue);
-  expectPixel(final, 200, 40, kYellow);
+  expectPixel(final, 40, 40, kDemoGreen);
+  expectPixel(final, 120, 200, kDemoBlue);
+  expectPixel(final, 200, 40, kDemoYellow);
   expectPixel(final, 5, 300, RGB(248, 252, 248));  // white in RGB565
 
   // While the box was up it covered the middle of the screen.
   wince::RgbImage box;
   ASSERT_TRUE(wince::readPng((dir / "box.png").string(), &box, &error)) << error;
-  expectPixel(box, 200, 40, kGrey);
+  expectPixel(box, 200, 40, kDemoGrey);
   EXPECT_NE(std::memcmp(box.pixel(0, 160), final.pixel(0, 160), 240 * 3), 0);
 
   std::string state = readFile(dir / "state.txt");

@@ -11,8 +11,8 @@
 namespace {
 
 // Pure blue and red as a 16-bit screen keeps them.
-constexpr COLORREF kBlue = RGB(0, 0, 248);
-constexpr COLORREF kRed = RGB(248, 0, 0);
+constexpr COLORREF kIconBlue = RGB(0, 0, 248);
+constexpr COLORREF kIconRed = RGB(248, 0, 0);
 
 class GdiIconTest : public ::testing::Test {
  protected:
@@ -70,12 +70,12 @@ TEST_F(GdiIconTest, TheMaskDecidesWhatShowsThrough) {
   HICON icon = halfRedIcon();
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
-  EXPECT_EQ(GetPixel(dc, 1, 1), kBlue);                                   // kept
-  EXPECT_EQ(GetPixel(dc, 6, 1), kRed);                                    // the icon's colour
-  EXPECT_EQ(GetPixel(dc, 9, 9), kBlue);                                   // outside it
+  EXPECT_EQ(GetPixel(dc, 1, 1), kIconBlue);                                   // kept
+  EXPECT_EQ(GetPixel(dc, 6, 1), kIconRed);                                    // the icon's colour
+  EXPECT_EQ(GetPixel(dc, 9, 9), kIconBlue);                                   // outside it
   EXPECT_TRUE(DrawIconEx(dc, 0, 8, icon, 16, 8, 0, nullptr, DI_NORMAL));  // stretched
-  EXPECT_EQ(GetPixel(dc, 7, 12), kBlue);
-  EXPECT_EQ(GetPixel(dc, 9, 12), kRed);
+  EXPECT_EQ(GetPixel(dc, 7, 12), kIconBlue);
+  EXPECT_EQ(GetPixel(dc, 9, 12), kIconRed);
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DrawIcon(dc, 0, 0, icon));  // gone
   EXPECT_EQ(CreateIconIndirect(nullptr), nullptr);
@@ -85,8 +85,8 @@ TEST_F(GdiIconTest, ResourceIconsLoadAtTheAskedSizeWithTheirTransparency) {
   HICON icon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(9010), IMAGE_ICON, 4, 4, 0));
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(DrawIcon(dc, 2, 2, icon));
-  EXPECT_NE(GetPixel(dc, 5, 5), kBlue);
-  EXPECT_EQ(GetPixel(dc, 6, 6), kBlue);
+  EXPECT_NE(GetPixel(dc, 5, 5), kIconBlue);
+  EXPECT_EQ(GetPixel(dc, 6, 6), kIconBlue);
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_EQ(LoadImage(nullptr, MAKEINTRESOURCE(9999), IMAGE_ICON, 0, 0, 0), nullptr);
   // A picture with alpha: its left half red, its right half see-through, at
@@ -96,10 +96,10 @@ TEST_F(GdiIconTest, ResourceIconsLoadAtTheAskedSizeWithTheirTransparency) {
     icon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(9012), IMAGE_ICON, size, size, 0));
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
-    EXPECT_EQ(GetPixel(dc, 0, 0), kRed) << size;
-    EXPECT_EQ(GetPixel(dc, size / 2 - 1, size - 1), kRed) << size;
-    EXPECT_EQ(GetPixel(dc, size / 2, 0), kBlue) << size;
-    EXPECT_EQ(GetPixel(dc, size - 1, size - 1), kBlue) << size;
+    EXPECT_EQ(GetPixel(dc, 0, 0), kIconRed) << size;
+    EXPECT_EQ(GetPixel(dc, size / 2 - 1, size - 1), kIconRed) << size;
+    EXPECT_EQ(GetPixel(dc, size / 2, 0), kIconBlue) << size;
+    EXPECT_EQ(GetPixel(dc, size - 1, size - 1), kIconBlue) << size;
     EXPECT_TRUE(DestroyIcon(icon));
   }
   // LoadIcon's handles stand for the data: accepted by DestroyIcon, not drawable.

@@ -7,7 +7,7 @@
 
 namespace {
 
-rc::Script parse(const std::string& text) { return rc::parseScript(text, PELLWYN_TEST_TMP, "t.rc"); }
+rc::Script parseTestScript(const std::string& text) { return rc::parseScript(text, PELLWYN_TEST_TMP, "t.rc"); }
 
 TEST(ResourceScriptTest, RefusesBadScriptsNamingTheLine) {
   struct Case {
@@ -36,7 +36,7 @@ TEST(ResourceScriptTest, RefusesBadScriptsNamingTheLine) {
   };
   for (const Case& c : cases) {
     try {
-      parse(c.script);
+      parseTestScript(c.script);
       ADD_FAILURE() << "accepted: " << c.script;
     } catch (const rc::ScriptError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -45,7 +45,7 @@ TEST(ResourceScriptTest, RefusesBadScriptsNamingTheLine) {
 }
 
 TEST(ResourceScriptTest, NamesAndExpressions) {
-  rc::Script s = parse(
+  rc::Script s = parseTestScript(
       "#define BASE 0x100\n"
       "#define NEXT (BASE + 2) | 1\n"
       "NEXT RCDATA { ~0 - 1, -2, NOT 1 }\n"

@@ -33,7 +33,7 @@ std::string name(UINT msg) {
   }
 }
 
-LRESULT CALLBACK recordProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK recordSdlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::string n = name(msg);
   if (msg == WM_IME_COMPOSITION) {
     HIMC context = ImmGetContext(hwnd);
@@ -61,7 +61,7 @@ class SdlBackend : public ::testing::Test {
     ASSERT_NE(backend, nullptr) << error;
     backend_ = backend.get();
     wince::detail::installBackend(std::move(backend));
-    hwnd_ = makeMainWindow(wince::programInstance(), recordProc);
+    hwnd_ = makeMainWindow(wince::programInstance(), recordSdlProc);
     wince::dispatchPending();
     seen().clear();
   }

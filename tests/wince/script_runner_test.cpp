@@ -168,14 +168,14 @@ TEST_F(Scripts, ProgramThatEndsBeforeItsScriptFailsTheRun) {
 
 // A power thread as the programs have one: it reads the power queue and
 // posts each transition to the window.
-struct PowerThread {
+struct ScriptPowerThread {
   HWND hwnd;
   HANDLE queue;
   std::atomic<bool> stop{false};
 };
 
-DWORD WINAPI powerThread(LPVOID arg) {
-  auto* p = static_cast<PowerThread*>(arg);
+DWORD WINAPI scriptPowerThread(LPVOID arg) {
+  auto* p = static_cast<ScriptPowerThread*>(arg);
   while (!p->stop) {
     if (WaitForSingleObject(p->queue, INFINITE) != WAIT_OBJECT_0) break;
     POWER_BROADCAST pb{};
@@ -189,7 +189,7 @@ DWORD WINAPI powerThread(LPVOID arg) {
 }
 
 TEST_F(Scripts, SuspendAndResumeReachThePowerThread) {
-  PowerThread power;
+  ScriptPowerThread power;
   HANDLE notifications = nullptr;
   HANDLE thread = nullptr;
   int code = runScript(dir_, "suspend\nresume\n", [&](HINSTANCE instance) {
@@ -197,7 +197,7 @@ TEST_F(Scripts, SuspendAndResumeReachThePowerThread) {
     MSGQUEUEOPTIONS options{sizeof(MSGQUEUEOPTIONS), 0, 0, sizeof(POWER_BROADCAST), TRUE};
     power.queue = CreateMsgQueue(nullptr, &options);
     notifications = RequestPowerNotifications(power.queue, PBT_TRANSITION);
-    thread = CreateThread(nullptr, 0, powerThread, &power, 0, nullptr);
+    thread = CreateThread(nullptr, 0, scriptPowerThread, &power, 0, nullptr);
     int result = messageLoop();
     power.stop = true;
     SetEvent(power.queue);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device_screen.h"
+#include "runtime_test_util.h"
 #include "string_block.h"
 #include "wince/host/clock.h"
 #include "wince/host/resource.h"
@@ -24,10 +25,8 @@ constexpr UINT kBarId = 7800;
 constexpr WORD kLeftCommand = 100;
 constexpr WORD kRightCommand = 101;
 
-inline std::vector<std::string>& seen() {
-  static std::vector<std::string> lines;
-  return lines;
-}
+// The messages the shell's windows saw: the runtime tests' one log.
+using runtime_test::seen;
 
 inline std::string line(const char* name, WPARAM w, LPARAM l) {
   return std::string(name) + " " + std::to_string(w) + " " + std::to_string(l);

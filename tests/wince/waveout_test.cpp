@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Log {
+struct WaveLog {
   std::mutex lock;
   std::condition_variable changed;
   std::vector<UINT> messages;
@@ -31,7 +31,7 @@ struct Log {
 };
 
 void CALLBACK record(HWAVEOUT hwo, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR) {
-  Log& log = *reinterpret_cast<Log*>(instance);
+  WaveLog& log = *reinterpret_cast<WaveLog*>(instance);
   auto* header = reinterpret_cast<LPWAVEHDR>(p1);
   if (msg == WOM_DONE && log.refillOn && log.refills > 0) {
     --log.refills;
@@ -89,7 +89,7 @@ class WaveOut : public ::testing::Test {
   }
 
   std::string path;
-  Log log;
+  WaveLog log;
   HWAVEOUT hwo = nullptr;
   std::vector<char> data[2];
   WAVEHDR headers[2];
@@ -260,7 +260,7 @@ TEST_F(WaveOut, MonoEightBitFollowsTheLeftLevel) {
 }
 
 // Opens a 22050 Hz stereo stream whose callbacks go to `log`; null when it fails.
-HWAVEOUT openLogged(Log& log) {
+HWAVEOUT openLogged(WaveLog& log) {
   HWAVEOUT hwo = nullptr;
   const WAVEFORMATEX f = stereo16(22050);
   EXPECT_EQ(waveOutOpen(&hwo, 0, &f, reinterpret_cast<DWORD_PTR>(&record), reinterpret_cast<DWORD_PTR>(&log),
@@ -272,7 +272,7 @@ HWAVEOUT openLogged(Log& log) {
 // Plays one buffer of silence on a real-time back end and waits for its
 // WOM_DONE, which must come from another thread.
 void playOneBuffer(const char* expectedBackend, DWORD frames) {
-  Log log;
+  WaveLog log;
   const HWAVEOUT hwo = openLogged(log);
   ASSERT_NE(hwo, nullptr);
   EXPECT_STREQ(wince::waveOutBackendName(hwo), expectedBackend);
@@ -301,7 +301,7 @@ TEST(WaveOutRealTime, SilentDeviceConsumesBuffersWithoutASoundCard) {
 TEST(WaveOutVirtualTime, SilentDeviceSleepsWhileNothingIsQueued) {
   wince::useVirtualClock(1000);
   wince::selectWaveOutBackend(wince::WaveOutBackend::Silent);
-  Log log;
+  WaveLog log;
   const HWAVEOUT hwo = openLogged(log);
   ASSERT_NE(hwo, nullptr);
   EXPECT_TRUE(test_wait::waitUntil([&] { return wince::waveOutAsleep(hwo); }));

@@ -9,9 +9,9 @@ namespace {
 using wintest::Log;
 using wintest::WindowTest;
 
-constexpr uint16_t kRed = 0xF800;
-constexpr uint16_t kGreen = 0x07E0;
-constexpr uint16_t kBlue = 0x001F;
+constexpr uint16_t kPaintRed = 0xF800;
+constexpr uint16_t kPaintGreen = 0x07E0;
+constexpr uint16_t kPaintBlue = 0x001F;
 
 class WindowPaint : public WindowTest {
  protected:
@@ -117,17 +117,17 @@ TEST_F(WindowPaint, ParentPaintsBeforeChildrenAndOverlapsRepaintAbove) {
   colours[popup] = RGB(0, 0, 255);
   wince::dispatchPending();
   EXPECT_EQ(take({WM_PAINT}), (Log{"main:PAINT", "child:PAINT", "popup:PAINT"}));
-  EXPECT_EQ(pixel(5, 5), kRed);
-  EXPECT_EQ(pixel(15, 15), kGreen);
-  EXPECT_EQ(pixel(60, 60), kBlue);
+  EXPECT_EQ(pixel(5, 5), kPaintRed);
+  EXPECT_EQ(pixel(15, 15), kPaintGreen);
+  EXPECT_EQ(pixel(60, 60), kPaintBlue);
 
   // Painting the main window again must not leave it over the windows that
   // sit on top of it.
   InvalidateRect(main, nullptr, FALSE);
   wince::dispatchPending();
   EXPECT_EQ(take({WM_PAINT}), (Log{"main:PAINT", "child:PAINT", "popup:PAINT"}));
-  EXPECT_EQ(pixel(15, 15), kGreen);
-  EXPECT_EQ(pixel(60, 60), kBlue);
+  EXPECT_EQ(pixel(15, 15), kPaintGreen);
+  EXPECT_EQ(pixel(60, 60), kPaintBlue);
   RECT corner{0, 0, 5, 5};
   InvalidateRect(main, &corner, FALSE);
   wince::dispatchPending();
@@ -137,7 +137,7 @@ TEST_F(WindowPaint, ParentPaintsBeforeChildrenAndOverlapsRepaintAbove) {
   ShowWindow(popup, SW_HIDE);
   wince::dispatchPending();
   EXPECT_EQ(take({WM_PAINT}), (Log{"main:PAINT"}));
-  EXPECT_EQ(pixel(60, 60), kRed);
+  EXPECT_EQ(pixel(60, 60), kPaintRed);
 }
 
 // A window's update area is one rectangle: invalid areas far apart make it
@@ -148,15 +148,15 @@ TEST_F(WindowPaint, AnUpdateAreaThatGrowsToABoxRepaintsTheWindowsAboveOverAllOfI
   colours[main] = RGB(255, 0, 0);
   colours[popup] = RGB(0, 0, 255);
   wince::dispatchPending();
-  ASSERT_EQ(pixel(10, 40), kRed);
+  ASSERT_EQ(pixel(10, 40), kPaintRed);
   // A strip above the window, then the place of a closed popup: the desktop
   // erases the box around both, which reaches into the window between them.
   RECT strip{0, 0, 100, 10};
   InvalidateRect(GetDesktopWindow(), &strip, TRUE);
   DestroyWindow(popup);
   wince::dispatchPending();
-  EXPECT_EQ(pixel(10, 40), kRed);
-  EXPECT_EQ(pixel(60, 70), kRed);
+  EXPECT_EQ(pixel(10, 40), kPaintRed);
+  EXPECT_EQ(pixel(60, 70), kPaintRed);
   EXPECT_EQ(pixel(10, 5), 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(WindowPaint, ChildDrawingIsClippedToItsParent) {
   colours[main] = RGB(255, 0, 0);
   colours[child] = RGB(0, 255, 0);
   wince::dispatchPending();
-  EXPECT_EQ(pixel(30, 30), kGreen);
+  EXPECT_EQ(pixel(30, 30), kPaintGreen);
   EXPECT_EQ(pixel(50, 50), 0);  // the desktop, black, outside the parent
 }
 
@@ -176,11 +176,11 @@ TEST_F(WindowPaint, WindowRegionClipsPaintingAndHitTesting) {
   colours[main] = RGB(255, 0, 0);
   colours[top] = RGB(0, 0, 255);
   wince::dispatchPending();
-  EXPECT_EQ(pixel(75, 75), kBlue);
+  EXPECT_EQ(pixel(75, 75), kPaintBlue);
   EXPECT_EQ(SetWindowRgn(top, CreateRectRgn(0, 0, 50, 50), TRUE), 1);
   wince::dispatchPending();
-  EXPECT_EQ(pixel(25, 25), kBlue);
-  EXPECT_EQ(pixel(75, 75), kRed);  // uncovered and repainted from below
+  EXPECT_EQ(pixel(25, 25), kPaintBlue);
+  EXPECT_EQ(pixel(75, 75), kPaintRed);  // uncovered and repainted from below
   EXPECT_EQ(WindowFromPoint(POINT{25, 25}), top);
   EXPECT_EQ(WindowFromPoint(POINT{75, 75}), main);
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
