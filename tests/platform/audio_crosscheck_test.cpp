@@ -29,9 +29,14 @@
 
 namespace {
 
+// Read in one call: these files are large, and the test files are compiled
+// without optimisation.
 std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
@@ -125,6 +130,7 @@ struct Libraries {
   RESOLVE(mpt, openmpt_module_get_duration_seconds);
   RESOLVE(mpt, openmpt_module_select_subsong);
   RESOLVE(mpt, openmpt_module_read_stereo);
+  RESOLVE(mpt, openmpt_module_read_interleaved_stereo);
   RESOLVE(mpt, openmpt_module_get_current_order);
   RESOLVE(mpt, openmpt_module_get_current_row);
 #undef RESOLVE
@@ -275,25 +281,28 @@ TEST(ModuleCrossCheck, PatternCellsEqualLibopenmpt) {
             return libs().openmpt_module_get_pattern_row_channel_command(mpt.get(), p, r, c, what);
           };
           const AuCell& cell = row[c];
-          const std::string where = m.path + " pattern " + std::to_string(p) + " row " +
-                                    std::to_string(r) + " channel " + std::to_string(c);
+          // Made only for a failure's message: a check of every cell is frequent.
+          const auto where = [&] {
+            return m.path + " pattern " + std::to_string(p) + " row " + std::to_string(r) + " channel " +
+                   std::to_string(c);
+          };
           // Notes outside the octave are dropped by both readers in their own ways.
           if (cell.note < 254 && !song->isImpulseTracker() && (cell.note & 15) > 11) continue;
-          EXPECT_EQ(openmptNote(*song, cell.note), get(OPENMPT_MODULE_COMMAND_NOTE)) << where;
-          EXPECT_EQ(cell.instrument, get(OPENMPT_MODULE_COMMAND_INSTRUMENT)) << where;
+          EXPECT_EQ(openmptNote(*song, cell.note), get(OPENMPT_MODULE_COMMAND_NOTE)) << where();
+          EXPECT_EQ(cell.instrument, get(OPENMPT_MODULE_COMMAND_INSTRUMENT)) << where();
           if (cell.volume >= 1 && cell.volume <= 65) {
-            EXPECT_EQ(cell.volume - 1, get(OPENMPT_MODULE_COMMAND_VOLUME)) << where;
+            EXPECT_EQ(cell.volume - 1, get(OPENMPT_MODULE_COMMAND_VOLUME)) << where();
           }
           if (cell.command >= 1 && cell.command <= 26) {
             const char* text =
                 libs().openmpt_module_format_pattern_row_channel_command(mpt.get(), p, r, c, OPENMPT_MODULE_COMMAND_EFFECT);
-            EXPECT_EQ(std::string(1, static_cast<char>('A' + cell.command - 1)), text) << where;
+            EXPECT_EQ(std::string(1, static_cast<char>('A' + cell.command - 1)), text) << where();
             libs().openmpt_free_string(text);
             // libopenmpt keeps only the low nibble of a volume slide that names
             // both directions.
             const bool bothWays = cell.command == 4 && (cell.info >> 4) && (cell.info & 15) &&
                                   (cell.info >> 4) != 15 && (cell.info & 15) != 15;
-            EXPECT_EQ(bothWays ? cell.info & 15 : cell.info, get(OPENMPT_MODULE_COMMAND_PARAMETER)) << where;
+            EXPECT_EQ(bothWays ? cell.info & 15 : cell.info, get(OPENMPT_MODULE_COMMAND_PARAMETER)) << where();
           }
           ++cells;
         }
@@ -350,13 +359,14 @@ struct Balance {
   double right = 0;
 };
 
-Balance levels(const std::vector<int16_t>& left, const std::vector<int16_t>& right) {
-  auto dB = [](const std::vector<int16_t>& side) {
-    double sum = 0;
-    for (int16_t v : side) sum += static_cast<double>(v) * v;
-    return 10 * std::log10(std::max(sum / static_cast<double>(side.size()), 1e-3) / (32767.0 * 32767.0));
-  };
-  return {dB(left), dB(right)};
+// Of interleaved stereo frames, left first.
+Balance levels(const std::vector<int16_t>& stereo) {
+  double sums[2] = {0, 0};
+  const int16_t* v = stereo.data();
+  for (size_t i = 0; i < stereo.size(); ++i) sums[i & 1] += static_cast<double>(v[i]) * v[i];
+  const double frames = static_cast<double>(stereo.size() / 2);
+  auto dB = [&](double sum) { return 10 * std::log10(std::max(sum / frames, 1e-3) / (32767.0 * 32767.0)); };
+  return {dB(sums[0]), dB(sums[1])};
 }
 
 // The first 20 seconds in stereo: neither side is silent, and the balance
@@ -369,25 +379,19 @@ TEST(ModuleCrossCheck, RendersBothSidesInTheBalanceOfLibopenmpt) {
     Playing playing(song, true);
     std::vector<int16_t> mixed(2 * kFrames);
     playing.device.mixer().render(mixed.data(), kFrames);
-    std::vector<int16_t> left(kFrames), right(kFrames);
-    for (size_t i = 0; i < left.size(); ++i) {
-      left[i] = mixed[2 * i];
-      right[i] = mixed[2 * i + 1];
-    }
-    const Balance ours = levels(left, right);
+    const Balance ours = levels(mixed);
 
     Mpt mpt(readFile(m.path));
     ASSERT_NE(mpt.get(), nullptr) << m.path;
     libs().openmpt_module_select_subsong(mpt.get(), 0);
-    std::fill(left.begin(), left.end(), 0);
-    std::fill(right.begin(), right.end(), 0);
-    for (size_t done = 0; done < left.size();) {
-      const size_t n = libs().openmpt_module_read_stereo(mpt.get(), kRate, left.size() - done, left.data() + done,
-                                                          right.data() + done);
+    std::vector<int16_t> theirMix(2 * kFrames);
+    for (size_t done = 0; done < kFrames;) {
+      const size_t n =
+          libs().openmpt_module_read_interleaved_stereo(mpt.get(), kRate, kFrames - done, theirMix.data() + 2 * done);
       if (n == 0) break;
       done += n;
     }
-    const Balance theirs = levels(left, right);
+    const Balance theirs = levels(theirMix);
     EXPECT_GT(ours.left, -45) << m.path << ": left side silent";
     EXPECT_GT(ours.right, -45) << m.path << ": right side silent";
     EXPECT_NEAR(ours.left - ours.right, theirs.left - theirs.right, 3.0)
