@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "qz_audio_device.h"
 #include "qz_sample.h"
 #include "qz_song.h"
@@ -28,16 +28,6 @@
 #endif
 
 namespace {
-
-// Read in one call: these files are large, and the test files are compiled
-// without optimisation.
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -77,7 +67,7 @@ std::unique_ptr<AuSong> makeSong(bool it) {
 
 std::unique_ptr<AuSong> load(const Module& m) {
   std::unique_ptr<AuSong> song = makeSong(m.it);
-  EXPECT_EQ(song->loadImage(readFile(m.path)), 0) << m.path;
+  EXPECT_EQ(song->loadImage(readFileBytes(m.path)), 0) << m.path;
   return song;
 }
 
@@ -196,7 +186,7 @@ TEST(ModuleCrossCheck, HeadersOrdersAndSamplesEqualLibxmp) {
     // A mono song plays every channel centred and a surround channel (IT pan
     // 100) centred too; libxmp keeps other values for both, and for disabled
     // channels.
-    const std::vector<uint8_t> file = readFile(m.path);
+    const std::vector<uint8_t> file = readFileBytes(m.path);
     for (int c = 0; c < x->chn && song->stereo; ++c) {
       if (!song->channels[c].enabled || (m.it && file[0x40 + static_cast<size_t>(c)] == 100)) continue;
       EXPECT_NEAR(song->channels[c].pan, x->xxc[c].pan / 16.0, 1.0) << m.path << " channel " << c;
@@ -257,7 +247,7 @@ TEST(ModuleCrossCheck, PatternCellsEqualLibopenmpt) {
   REQUIRE_LIBRARIES();
   const bool checked = forEachModule([](const Module& m, AuSong& ourSong) {
     AuSong* song = &ourSong;
-    Mpt mpt(readFile(m.path));
+    Mpt mpt(readFileBytes(m.path));
     ASSERT_NE(mpt.get(), nullptr) << m.path;
     // libopenmpt counts the channels the patterns use, also disabled ones.
     const int channels = libs().openmpt_module_get_num_channels(mpt.get());
@@ -345,7 +335,7 @@ FirstPass firstPass(AuSong& song) {
 TEST(ModuleCrossCheck, SongLengthWithinOnePercentOfLibopenmpt) {
   REQUIRE_LIBRARIES();
   const bool checked = forEachModule([](const Module& m, AuSong& song) {
-    Mpt mpt(readFile(m.path));
+    Mpt mpt(readFileBytes(m.path));
     libs().openmpt_module_select_subsong(mpt.get(), 0);
     const double theirs = libs().openmpt_module_get_duration_seconds(mpt.get());
     EXPECT_NEAR(firstPass(song).seconds / theirs, 1.0, 0.01) << m.path << ": libopenmpt " << theirs << " s";
@@ -381,7 +371,7 @@ TEST(ModuleCrossCheck, RendersBothSidesInTheBalanceOfLibopenmpt) {
     playing.device.mixer().render(mixed.data(), kFrames);
     const Balance ours = levels(mixed);
 
-    Mpt mpt(readFile(m.path));
+    Mpt mpt(readFileBytes(m.path));
     ASSERT_NE(mpt.get(), nullptr) << m.path;
     libs().openmpt_module_select_subsong(mpt.get(), 0);
     std::vector<int16_t> theirMix(2 * kFrames);
@@ -490,7 +480,7 @@ TEST(ModuleCrossCheck, OneNoteModulesSoundAtTheSamePitchAsOpenmpt123) {
                     "--no-float --end-time 2 --force -o " + raw + " " + module +
                     " || openmpt123 --batch --samplerate 22050 --channels 1 --filter 1 --ramping 0 --no-float "
                     "--end-time 2 --force -o " + raw + " " + module));
-    const std::vector<uint8_t> theirBytes = readFile(raw);
+    const std::vector<uint8_t> theirBytes = readFileBytes(raw);
     std::vector<int16_t> theirs(theirBytes.size() / 2);
     std::memcpy(theirs.data(), theirBytes.data(), theirs.size() * 2);
 
@@ -513,11 +503,11 @@ TEST(SampleCrossCheck, ADPCMEqualsFfmpegOnFfmpegEncodedSound) {
                   "'volume=0.9,aeval=val(0)+0.3*sin(2*PI*1250*t)' -ar 8000 -ac 1 -c:a adpcm_yamaha " +
                   encoded));
   ASSERT_TRUE(run("ffmpeg -y -i " + encoded + " -f s16le " + decoded));
-  const std::vector<uint8_t> wav = readFile(encoded);
+  const std::vector<uint8_t> wav = readFileBytes(encoded);
   QZPlayableRecord r;
   // The RIFF walk finds the data chunk of ffmpeg's file; its bytes are the codes.
   ASSERT_EQ(QZParseWave(wav.data(), static_cast<uint32_t>(wav.size()), r), 0);
-  const std::vector<uint8_t> theirBytes = readFile(decoded);
+  const std::vector<uint8_t> theirBytes = readFileBytes(decoded);
   std::vector<uint8_t> ours(2 * r.sampleLength);
   QZDecodeADPCM(r.samples, r.sampleLength, ours.data());
   ASSERT_GE(ours.size(), theirBytes.size() / 2);
@@ -539,8 +529,8 @@ TEST(SampleCrossCheck, WaveDataEqualsFfmpegsPCM) {
                   "-metadata title=Pellwyn " + wavPath));
   ASSERT_TRUE(run("ffmpeg -y -i " + wavPath + " -f u8 " + raw));
   // ffmpeg writes a LIST chunk between fmt and data for the title.
-  const std::vector<uint8_t> wav = readFile(wavPath);
-  const std::vector<uint8_t> pcm = readFile(raw);
+  const std::vector<uint8_t> wav = readFileBytes(wavPath);
+  const std::vector<uint8_t> pcm = readFileBytes(raw);
   QZPlayableRecord r;
   ASSERT_EQ(r.initRecord(wav.data(), static_cast<uint32_t>(wav.size()), kQZSamplePCM), 0);
   EXPECT_EQ(r.rate, 22050);
