@@ -63,12 +63,15 @@ function(pellwyn_test_headers)
     <memory> <set> <sstream> <string> <utility> <vector>)
 endfunction()
 
-# pellwyn_test_folder(NAME DIR DEPS ...): one GoogleTest program of every .cpp in
-# tests/DIR, registered with CTest. Tests find their fixtures under
-# PELLWYN_SOURCE_DIR and may write below PELLWYN_TEST_TMP; the fixtures shared by
-# several areas are in tests/common.
+# pellwyn_test_folder(NAME DIR DEPS ... [COSTS SUITE=SECONDS ...]): one
+# GoogleTest program of every .cpp in tests/DIR, registered with CTest. Tests
+# find their fixtures under PELLWYN_SOURCE_DIR and may write below
+# PELLWYN_TEST_TMP; the fixtures shared by several areas are in tests/common.
+# COSTS names the suites that run long, with their seconds on a quiet machine:
+# CTest starts them first, so that on few processors they do not start last
+# and run on alone after the rest (a fresh tree has no timings of its own).
 function(pellwyn_test_folder name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;COSTS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -83,17 +86,19 @@ function(pellwyn_test_folder name dir)
     PELLWYN_BINARY_DIR="${PROJECT_BINARY_DIR}"
     PELLWYN_TEST_TMP="${PROJECT_BINARY_DIR}/test-tmp/${name}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
-  pellwyn_test_suites(${name})
+  pellwyn_test_suites(${name} COSTS ${ARG_COSTS})
 endfunction()
 
-# pellwyn_test_suites(TARGET): registers a GoogleTest program with CTest, one
+# pellwyn_test_suites(TARGET [COSTS SUITE=SECONDS ...]): registers a GoogleTest program with CTest, one
 # test a suite (a parameterised suite: a test), listed once the program is
 # built (cmake/PellwynTestSuites.cmake). Parameterised tests are named by their
 # name generators (tests/common/param_name.h), not by a print of the parameter.
 function(pellwyn_test_suites name)
+  cmake_parse_arguments(ARG "" "" "COSTS" ${ARGN})
   set(listed ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  string(REPLACE ";" "|" costs "${ARG_COSTS}")
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name} -DOUTPUT=${listed}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name} -DOUTPUT=${listed} "-DCOSTS=${costs}"
             -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DTMP=${PROJECT_BINARY_DIR}/test-tmp/${name}
             -P ${PROJECT_SOURCE_DIR}/cmake/PellwynTestSuites.cmake
     BYPRODUCTS ${listed} VERBATIM)

@@ -2,8 +2,10 @@
 # CTest file that registers them, one CTest test a suite, so the suite's tests
 # share one start of the program (under the sanitizers a start costs about
 # 0.2 s of processor time, more than most tests). A parameterised suite's
-# tests stay one CTest test each: some of them run for a minute.
-#   -DPROGRAM=... -DNAME=... -DOUTPUT=... -DWORKDIR=... -DTMP=...
+# tests stay one CTest test each: some of them run for a minute. COSTS gives
+# the long ones their seconds ("Suite=25|Suite2/Test.Case/param=6"), which
+# CTest takes as their cost: they start first.
+#   -DPROGRAM=... -DNAME=... -DOUTPUT=... -DWORKDIR=... -DTMP=... -DCOSTS=...
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
@@ -12,14 +14,27 @@ if(NOT status EQUAL 0)
 endif()
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+string(REPLACE "|" ";" costs "${COSTS}")
+foreach(cost IN LISTS costs)
+  if(NOT cost MATCHES "^(.+)=([0-9]+)$")
+    message(FATAL_ERROR "${NAME}: the cost '${cost}' is not SUITE=SECONDS")
+  endif()
+  set("cost_of_${CMAKE_MATCH_1}" ${CMAKE_MATCH_2})
+endforeach()
 set(out "")
 set(suite "")
+set(registered "")
 # The program's name comes first: two programs may have suites of one name.
 macro(register name filter)
   set(test "${NAME}.${name}")
+  list(APPEND registered "${name}")
+  set(cost "")
+  if(DEFINED "cost_of_${name}")
+    set(cost " COST ${cost_of_${name}}")
+  endif()
   string(APPEND out "add_test([=[${test}]=] \"${PROGRAM}\" [=[--gtest_filter=${filter}]=])\n"
                     "set_tests_properties([=[${test}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
-                    "ENVIRONMENT \"PELLWYN_TEST_TMP=${TMP}\")\n")
+                    "ENVIRONMENT \"PELLWYN_TEST_TMP=${TMP}\"${cost})\n")
 endmacro()
 foreach(line IN LISTS lines)
   string(REGEX REPLACE " *#.*" "" line "${line}")
@@ -30,6 +45,14 @@ foreach(line IN LISTS lines)
     endif()
   elseif(suite MATCHES "/" AND line MATCHES "^  (.+)$")
     register("${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+# A cost whose suite was renamed or removed would be lost without a word.
+foreach(cost IN LISTS costs)
+  string(REGEX REPLACE "=[0-9]+$" "" named "${cost}")
+  list(FIND registered "${named}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${NAME} has no suite ${named}, which its costs name")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${out}")

@@ -94,6 +94,10 @@ uint16_t CQZFRsrcDatabase::getResourceSize(uint32_t type, uint16_t id) {
   return database_ ? database_->getResourceSize(type, id) : 0;
 }
 
+std::vector<uint16_t> CQZFRsrcDatabase::getResourceIds(uint32_t type) {
+  return database_ ? database_->getResourceIds(type) : std::vector<uint16_t>{};
+}
+
 namespace {
 
 constexpr uint32_t kDatabaseChecksumSize = 4;

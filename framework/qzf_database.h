@@ -87,6 +87,8 @@ class CQZFRsrcDatabase final : public CQZFOwnedDatabase<CQZResourceDatabase> {
   [[nodiscard]] QZStatus removeAllResources();
   uint8_t* getResource(uint32_t type, uint16_t id);
   uint16_t getResourceSize(uint32_t type, uint16_t id);
+  // The ids of the entries of a type, in ascending order.
+  std::vector<uint16_t> getResourceIds(uint32_t type);
   // A record whose first 4 bytes hold the record checksum of the rest
   // (big-endian): its bytes and size, or null when it is absent or no length
   // checks. When the length the directory gives does not check (the offset

@@ -262,9 +262,8 @@ int16_t CQZFFormHandler::failRestore(int32_t keepFormId) {
 // nothing, and two records a damaged id gave one id are both restored, the
 // later in the file first.
 int16_t CQZFFormHandler::restoreRecords(CQZFRsrcDatabase& database, int32_t keepFormId) {
-  for (uint32_t i = 0; i < QZ_NO_ID; ++i) {
-    const auto id = static_cast<uint16_t>(i);
-    if (database.getResourceSize(kSavedFormType, id) == 0) continue;
+  for (const uint16_t id : database.getResourceIds(kSavedFormType)) {
+    if (id == QZ_NO_ID || database.getResourceSize(kSavedFormType, id) == 0) continue;
     const std::vector<CQZFRsrcDatabase::Record> records = database.getChecksummedRecords(kSavedFormType, id);
     bool good = !records.empty();
     for (const CQZFRsrcDatabase::Record& record : records) {

@@ -200,6 +200,15 @@ uint16_t CQZResourceDatabaseWin32::getResourceSize(uint32_t type, uint16_t id) {
   return static_cast<uint16_t>(std::min<uint32_t>(getResourceLength(type, id), 0xFFFF));
 }
 
+std::vector<uint16_t> CQZResourceDatabaseWin32::getResourceIds(uint32_t type) {
+  std::vector<uint16_t> ids;
+  for (const Entry& entry : entries_) {
+    if (entry.type == type) ids.push_back(entry.id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 uint32_t CQZResourceDatabaseWin32::getResourceLength(uint32_t type, uint16_t id) {
   const Entry* entry = find(type, id);
   return entry == nullptr ? 0 : entry->size;

@@ -48,6 +48,8 @@ class CQZResourceDatabase {
   virtual uint16_t readResource(uint32_t type, uint16_t id, uint16_t maxBytes, void* dest) = 0;
   // The size clamped to 16 bits; 0 when absent.
   virtual uint16_t getResourceSize(uint32_t type, uint16_t id) = 0;
+  // The ids of the entries of a type, in ascending order.
+  virtual std::vector<uint16_t> getResourceIds(uint32_t type) = 0;
   virtual QZStatus releaseResource(uint32_t type, uint16_t id) = 0;
   virtual QZStatus loadResource(uint32_t type, uint16_t id) = 0;
   virtual QZStatus unloadResource(uint32_t type, uint16_t id) = 0;
@@ -102,6 +104,7 @@ class CQZResourceDatabaseWin32 final : public CQZResourceDatabase {
   uint8_t* getResource(uint32_t type, uint16_t id) override;
   uint16_t readResource(uint32_t type, uint16_t id, uint16_t maxBytes, void* dest) override;
   uint16_t getResourceSize(uint32_t type, uint16_t id) override;
+  std::vector<uint16_t> getResourceIds(uint32_t type) override;
   QZStatus releaseResource(uint32_t type, uint16_t id) override;
   QZStatus loadResource(uint32_t type, uint16_t id) override;
   QZStatus unloadResource(uint32_t type, uint16_t id) override;

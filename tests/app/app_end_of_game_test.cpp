@@ -48,11 +48,7 @@ class EndOfGameTest : public InstalledAppTest {
     game().onPenUp(x, y);
   }
   std::vector<uint16_t> screen() const {
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < displayHeight_; ++y) {
-      for (int x = 0; x < displayWidth_; ++x) pixels.push_back(screenPixel(x, y));
-    }
-    return pixels;
+    return screenArea({0, 0, static_cast<int16_t>(displayWidth_), static_cast<int16_t>(displayHeight_)});
   }
   // The same moment drawn anew from the table up.
   std::vector<uint16_t> redrawn() const {

@@ -83,13 +83,6 @@ class PlayScreenLookTest : public InstalledAppTest {
     }
     return "";
   }
-  static Pixels area(const QZRect& r) {
-    Pixels pixels;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(screenPixel(x, y));
-    }
-    return pixels;
-  }
   // The area as the table shows it with what under draws, then the text
   // centred in it (and nothing else).
   Pixels textOnTable(const QZRect& r, const char16_t* text, uint16_t font, int level,
@@ -103,7 +96,7 @@ class PlayScreenLookTest : public InstalledAppTest {
     under();
     app_->getFontManager()->drawText(text, r.x, r.y, r.w, 1, font, level);
     g.flush();
-    return area(r);
+    return screenArea(r);
   }
   // A pixel of a built picture, (x, y) within it, as the picture laid
   // over black shows it (the screen's top left corner is drawn over).
@@ -146,7 +139,7 @@ TEST_F(PlayScreenLookTest, TheGameClockIsDrawnBetweenTheSoftKeysAndCountsTheSeco
     for (int i = 0; i < seconds; ++i) step(1000);
     ASSERT_GE(game().gameClock().getElapsed(), static_cast<uint32_t>(seconds) * 100U);
     const std::u16string shown = clockText();
-    const Pixels drawn = area(r);
+    const Pixels drawn = screenArea(r);
     const Pixels expected = textOnTable(r, shown.c_str(), CObjectTimer::kFont, 255);
     EXPECT_EQ(drawn, expected) << std::string(shown.begin(), shown.end()) << " " << firstDifference(r, drawn, expected);
     app_->getGraphics()->invalidateAll();
@@ -169,7 +162,7 @@ TEST_F(PlayScreenLookTest, FromTenHoursOnTheClockShowsTheWholeTime) {
   const int width = fonts.textWidth(shown.c_str(), CObjectTimer::kFont) - fonts.letterSpacing(CObjectTimer::kFont);
   ASSERT_GT(width, r.w);
   const QZRect wide{r.x, r.y, static_cast<int16_t>(width), r.h};
-  const Pixels drawn = area(wide);
+  const Pixels drawn = screenArea(wide);
   const Pixels expected = textOnTable(wide, shown.c_str(), CObjectTimer::kFont, 255);
   EXPECT_EQ(drawn, expected) << firstDifference(wide, drawn, expected);
   app_->getGraphics()->invalidateAll();
@@ -342,7 +335,7 @@ TEST_F(PlayScreenLookTest, AnEmptyCellThatTakesTheLiftedCardShowsTheMark) {
   ASSERT_TRUE(cell.isMarked());
   const int mark = game().definition().largeCards != 0 ? 1237 : 1242;
   const QZRect r{cell.x(), cell.y(), cell.width(), cell.height()};
-  const Pixels drawn = area(r);
+  const Pixels drawn = screenArea(r);
   const Pixels expected = textOnTable(r, u"", 388, 250, [&] {
     placeFrame(cell, kPinkFrame);
     app_->getGraphics()->drawBlob(mark, cell.x(), cell.y(), 0, 125);
@@ -360,7 +353,7 @@ TEST_F(PlayScreenLookTest, AnEmptyFoundationShowsItsBaseRank) {
     ASSERT_TRUE(f.empty());
     const int16_t line = game().services().value(209);
     const QZRect r{f.x(), static_cast<int16_t>(f.y() + f.height() / 2 - line), f.width(), line};
-    const Pixels drawn = area(r);
+    const Pixels drawn = screenArea(r);
     const Pixels outline = textOnTable(r, u"", 388, 250, [&] { placeFrame(f, kBlueFrame); });
     EXPECT_NE(drawn, outline) << i << ": no label";
     const Pixels expected = textOnTable(r, u"A", 388, 250, [&] { placeFrame(f, kBlueFrame); });
@@ -376,7 +369,7 @@ TEST_F(PlayScreenLookTest, CalculationWritesTheRankEachFoundationWantsAboveIt) {
     const auto& f = static_cast<const CAppFoundationPile&>(*game().pileOf(kPileFoundation, i));
     const QZRect r = f.wantedRankStrip();
     ASSERT_GE(r.y, 22) << "under the toolbar";
-    EXPECT_EQ(area(r), textOnTable(r, wanted[f.rules().rankStep], 388, 250)) << i;
+    EXPECT_EQ(screenArea(r), textOnTable(r, wanted[f.rules().rankStep], 388, 250)) << i;
   }
 }
 

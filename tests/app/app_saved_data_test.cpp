@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app_installed_fixture.h"
 #include "base/byte_order.h"
+#include "file_bytes.h"
 #include "qz_database_file.h"
 #include "qz_preferences.h"
 #include "qz_resource_database.h"
@@ -26,11 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
@@ -180,7 +175,7 @@ class AppSavedDataTest : public InstalledAppTest {
 
 TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
   makeAnn();
-  const std::vector<uint8_t> good = readBytes(database());
+  const std::vector<uint8_t> good = readFileBytes(database());
   ASSERT_GT(good.size(), 96u);
   const std::u16string copyTold = u"A copy of the damaged file is kept in the same folder, with .damaged.1 added to its name.";
   for (const Damage& d : kDamages) {
@@ -197,7 +192,7 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
     const CAppProfile& profile = app_->getUserForm()->profile();
     const bool profileKept = d.outcome != Outcome::ProfileLost;
     // Reading writes nothing over the file.
-    EXPECT_EQ(readBytes(database()), damaged);
+    EXPECT_EQ(readFileBytes(database()), damaged);
     EXPECT_EQ(profile.statistics[0].games, profileKept ? 12 : 0);
     EXPECT_EQ(profile.trophies[0], profileKept ? 1 : 0);
     EXPECT_EQ(profile.getSavedGameLength(kSavedSlot) != 0, d.savedGameKept);
@@ -212,7 +207,7 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
       case Outcome::SavedGameDropped: EXPECT_EQ(alertText(), told(2033, copyTold)); break;
     }
     if (d.outcome != Outcome::Kept) {
-      EXPECT_EQ(readBytes(copy(1)), damaged);
+      EXPECT_EQ(readFileBytes(copy(1)), damaged);
     }
     // The stop saves what was kept (the alert left open is not saved with
     // it): the next start finds it whole and tells nothing again.
@@ -231,7 +226,7 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
 TEST_F(AppSavedDataTest, AFlippedBitOfHeaderOrDirectoryLosesAtMostTheRecordItHit) {
   makeAnn();
   startAgain();
-  const std::vector<uint8_t> good = readBytes(database());
+  const std::vector<uint8_t> good = readFileBytes(database());
   const std::vector<uint8_t> savedGame(app_->getUserForm()->profile().getSavedGame(kSavedSlot),
                                        app_->getUserForm()->profile().getSavedGame(kSavedSlot) +
                                            app_->getUserForm()->profile().getSavedGameLength(kSavedSlot));
@@ -260,7 +255,7 @@ TEST_F(AppSavedDataTest, AFlippedBitOfHeaderOrDirectoryLosesAtMostTheRecordItHit
       ASSERT_EQ(profile.getSavedGameLength(kSavedSlot), savedGame.size());
       EXPECT_TRUE(std::equal(savedGame.begin(), savedGame.end(), profile.getSavedGame(kSavedSlot)));
     }
-    EXPECT_EQ(readBytes(database()), damaged);
+    EXPECT_EQ(readFileBytes(database()), damaged);
     for (int n = 1; fs::remove(copy(n)); ++n) {
     }
   }
@@ -286,14 +281,14 @@ TEST_F(AppSavedDataTest, AFileIsWrittenOnlyWhenSomethingChanged) {
 
 TEST_F(AppSavedDataTest, ACopyNeverOverwritesAnOlderOne) {
   makeAnn();
-  std::vector<uint8_t> damaged = readBytes(database());
+  std::vector<uint8_t> damaged = readFileBytes(database());
   flipInside(kSavedGame, kSavedSlot)(damaged);
   writeBytes(database(), damaged);
   writeBytes(copy(1), {1, 2, 3});
   startAgain();
   EXPECT_NE(alertText().find(u" .damaged.2 "), std::u16string::npos);
-  EXPECT_EQ(readBytes(copy(1)), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(readBytes(copy(2)), damaged);
+  EXPECT_EQ(readFileBytes(copy(1)), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(readFileBytes(copy(2)), damaged);
 }
 
 TEST_F(AppSavedDataTest, AnotherPlayersDamageIsToldWhenThatPlayerIsChosen) {
@@ -301,7 +296,7 @@ TEST_F(AppSavedDataTest, AnotherPlayersDamageIsToldWhenThatPlayerIsChosen) {
   startAgain();
   createPlayer(u"Bob");
   stop();
-  std::vector<uint8_t> damaged = readBytes(database());
+  std::vector<uint8_t> damaged = readFileBytes(database());
   flipInside(kSavedForm, 0)(damaged);
   writeBytes(database(), damaged);
   startAgain();
@@ -310,7 +305,7 @@ TEST_F(AppSavedDataTest, AnotherPlayersDamageIsToldWhenThatPlayerIsChosen) {
   frames(2);
   EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
   EXPECT_EQ(alertText(), told(2031, u"A copy of the damaged file is kept in the same folder, with .damaged.1 added to its name."));
-  EXPECT_EQ(readBytes(copy(1)), damaged);
+  EXPECT_EQ(readFileBytes(copy(1)), damaged);
 }
 
 // The settings database damaged as a whole, in its header or in one block:
@@ -334,7 +329,7 @@ TEST_F(AppSavedDataTest, DamagedSettingsAreToldInThePlayersAlert) {
   };
   makeAnn();
   const fs::path settings = scratchFolder() / "Pellwyn-Settings.pdb";
-  const std::vector<uint8_t> good = readBytes(settings);
+  const std::vector<uint8_t> good = readFileBytes(settings);
   for (const auto& d : kSettingsDamages) {
     SCOPED_TRACE(d.what);
     std::vector<uint8_t> damaged = good;
@@ -348,7 +343,7 @@ TEST_F(AppSavedDataTest, DamagedSettingsAreToldInThePlayersAlert) {
     expected.replace(expected.find(u"#b"), 2, u".damaged.1");
     if (d.lost != 0) expected.replace(expected.find(u"#c"), 2, stringOf(d.lost));
     EXPECT_EQ(alertText(), expected);
-    EXPECT_EQ(readBytes(settings.string() + ".damaged.1"), damaged);
+    EXPECT_EQ(readFileBytes(settings.string() + ".damaged.1"), damaged);
     EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
     ASSERT_NE(app_->getUserForm(), nullptr);
     EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 12);
@@ -395,7 +390,7 @@ TEST_F(AppSavedDataTest, AFailedSaveIsToldAndKeepsTheOldFile) {
                            {wince::AtomicWriteStep::Rename, EIO}};
   makeAnn();
   startAgain();
-  const std::vector<uint8_t> before = readBytes(database());
+  const std::vector<uint8_t> before = readFileBytes(database());
   for (const Fault& f : kFaults) {
     SCOPED_TRACE(static_cast<int>(f.step));
     app_->getUserForm()->profile().statistics[0].games = 40;
@@ -404,7 +399,7 @@ TEST_F(AppSavedDataTest, AFailedSaveIsToldAndKeepsTheOldFile) {
     wince::setAtomicWriteFaultForTest(f.step, 0);
     frames(1);
     EXPECT_EQ(alertText(), stringOf(2037));
-    EXPECT_EQ(readBytes(database()), before);
+    EXPECT_EQ(readFileBytes(database()), before);
     app_->getFormHandler()->closeForm(kAppFormUserAlert);
     frames(1);
   }
@@ -445,12 +440,12 @@ TEST_F(AppSavedDataTest, AGameThatCannotBeKeptIsTold) {
 TEST_F(AppSavedDataTest, ASaveThatFailsAtTheStopIsToldInAMessageBox) {
   makeAnn();
   startAgain();
-  const std::vector<uint8_t> saved = readBytes(database());
+  const std::vector<uint8_t> saved = readFileBytes(database());
   app_->getUserForm()->profile().statistics[0].games = 40;
   wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, ENOSPC);
   EXPECT_EQ(toldAtStop(), std::vector<std::u16string>{stringOf(2037)});
   wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
-  EXPECT_EQ(readBytes(database()), saved);
+  EXPECT_EQ(readFileBytes(database()), saved);
 }
 
 // The player list's block that finds no room in the settings database is a

@@ -102,11 +102,7 @@ TEST_F(AppTitleTest, TheFaderDrawsEachLinesHeadingAndFactInTheLanguage) {
       g.fillRect(area.x, area.y, area.w, area.h, 0, 255, kGround);
       draw();
       g.flush();
-      std::vector<uint16_t> pixels;
-      for (int y = area.y; y < area.y + area.h; ++y) {
-        for (int x = area.x; x < area.x + area.w; ++x) pixels.push_back(screenPixel(x, y));
-      }
-      return pixels;
+      return screenArea(area);
     };
     const std::vector<uint16_t> drawn = picture([&] { fader.draw(); });
     const std::vector<uint16_t> expected = picture([&] {

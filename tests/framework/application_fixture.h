@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "qz_bitmap.h"
 #include "qz_plane.h"
@@ -57,6 +59,18 @@ class ApplicationEnvironment : public ::testing::Test {
   static uint16_t screenPixel(int x, int y) {
     const QZPlane* p = QZGetScreenPlane();
     return QZPlaneImageBits(p)[static_cast<size_t>(y) * p->pitch + x];
+  }
+  // The pixels of an area of the screen plane, row by row (copied by
+  // memcpy: the sanitizer's memmove goes byte by byte).
+  static std::vector<uint16_t> screenArea(const QZRect& area) {
+    const QZPlane* p = QZGetScreenPlane();
+    const auto width = static_cast<size_t>(area.w);
+    std::vector<uint16_t> pixels(width * static_cast<size_t>(area.h));
+    for (size_t row = 0; row < static_cast<size_t>(area.h); ++row) {
+      const uint16_t* from = QZPlaneImageBits(p) + (area.y + row) * p->pitch + area.x;
+      std::memcpy(pixels.data() + row * width, from, width * sizeof(uint16_t));
+    }
+    return pixels;
   }
 
   int displayWidth_ = 240;

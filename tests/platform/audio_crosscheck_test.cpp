@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "qz_audio_device.h"
 #include "qz_sample.h"
 #include "qz_song.h"
@@ -28,11 +28,6 @@
 #endif
 
 namespace {
-
-std::vector<uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -72,7 +67,7 @@ std::unique_ptr<AuSong> makeSong(bool it) {
 
 std::unique_ptr<AuSong> load(const Module& m) {
   std::unique_ptr<AuSong> song = makeSong(m.it);
-  EXPECT_EQ(song->loadImage(readBytes(m.path)), 0) << m.path;
+  EXPECT_EQ(song->loadImage(readFileBytes(m.path)), 0) << m.path;
   return song;
 }
 
@@ -125,6 +120,7 @@ struct Libraries {
   RESOLVE(mpt, openmpt_module_get_duration_seconds);
   RESOLVE(mpt, openmpt_module_select_subsong);
   RESOLVE(mpt, openmpt_module_read_stereo);
+  RESOLVE(mpt, openmpt_module_read_interleaved_stereo);
   RESOLVE(mpt, openmpt_module_get_current_order);
   RESOLVE(mpt, openmpt_module_get_current_row);
 #undef RESOLVE
@@ -190,7 +186,7 @@ TEST(ModuleCrossCheck, HeadersOrdersAndSamplesEqualLibxmp) {
     // A mono song plays every channel centred and a surround channel (IT pan
     // 100) centred too; libxmp keeps other values for both, and for disabled
     // channels.
-    const std::vector<uint8_t> file = readBytes(m.path);
+    const std::vector<uint8_t> file = readFileBytes(m.path);
     for (int c = 0; c < x->chn && song->stereo; ++c) {
       if (!song->channels[c].enabled || (m.it && file[0x40 + static_cast<size_t>(c)] == 100)) continue;
       EXPECT_NEAR(song->channels[c].pan, x->xxc[c].pan / 16.0, 1.0) << m.path << " channel " << c;
@@ -251,7 +247,7 @@ TEST(ModuleCrossCheck, PatternCellsEqualLibopenmpt) {
   REQUIRE_LIBRARIES();
   const bool checked = forEachModule([](const Module& m, AuSong& ourSong) {
     AuSong* song = &ourSong;
-    Mpt mpt(readBytes(m.path));
+    Mpt mpt(readFileBytes(m.path));
     ASSERT_NE(mpt.get(), nullptr) << m.path;
     // libopenmpt counts the channels the patterns use, also disabled ones.
     const int channels = libs().openmpt_module_get_num_channels(mpt.get());
@@ -275,25 +271,28 @@ TEST(ModuleCrossCheck, PatternCellsEqualLibopenmpt) {
             return libs().openmpt_module_get_pattern_row_channel_command(mpt.get(), p, r, c, what);
           };
           const AuCell& cell = row[c];
-          const std::string where = m.path + " pattern " + std::to_string(p) + " row " +
-                                    std::to_string(r) + " channel " + std::to_string(c);
+          // Made only for a failure's message: a check of every cell is frequent.
+          const auto where = [&] {
+            return m.path + " pattern " + std::to_string(p) + " row " + std::to_string(r) + " channel " +
+                   std::to_string(c);
+          };
           // Notes outside the octave are dropped by both readers in their own ways.
           if (cell.note < 254 && !song->isImpulseTracker() && (cell.note & 15) > 11) continue;
-          EXPECT_EQ(openmptNote(*song, cell.note), get(OPENMPT_MODULE_COMMAND_NOTE)) << where;
-          EXPECT_EQ(cell.instrument, get(OPENMPT_MODULE_COMMAND_INSTRUMENT)) << where;
+          EXPECT_EQ(openmptNote(*song, cell.note), get(OPENMPT_MODULE_COMMAND_NOTE)) << where();
+          EXPECT_EQ(cell.instrument, get(OPENMPT_MODULE_COMMAND_INSTRUMENT)) << where();
           if (cell.volume >= 1 && cell.volume <= 65) {
-            EXPECT_EQ(cell.volume - 1, get(OPENMPT_MODULE_COMMAND_VOLUME)) << where;
+            EXPECT_EQ(cell.volume - 1, get(OPENMPT_MODULE_COMMAND_VOLUME)) << where();
           }
           if (cell.command >= 1 && cell.command <= 26) {
             const char* text =
                 libs().openmpt_module_format_pattern_row_channel_command(mpt.get(), p, r, c, OPENMPT_MODULE_COMMAND_EFFECT);
-            EXPECT_EQ(std::string(1, static_cast<char>('A' + cell.command - 1)), text) << where;
+            EXPECT_EQ(std::string(1, static_cast<char>('A' + cell.command - 1)), text) << where();
             libs().openmpt_free_string(text);
             // libopenmpt keeps only the low nibble of a volume slide that names
             // both directions.
             const bool bothWays = cell.command == 4 && (cell.info >> 4) && (cell.info & 15) &&
                                   (cell.info >> 4) != 15 && (cell.info & 15) != 15;
-            EXPECT_EQ(bothWays ? cell.info & 15 : cell.info, get(OPENMPT_MODULE_COMMAND_PARAMETER)) << where;
+            EXPECT_EQ(bothWays ? cell.info & 15 : cell.info, get(OPENMPT_MODULE_COMMAND_PARAMETER)) << where();
           }
           ++cells;
         }
@@ -336,7 +335,7 @@ FirstPass firstPass(AuSong& song) {
 TEST(ModuleCrossCheck, SongLengthWithinOnePercentOfLibopenmpt) {
   REQUIRE_LIBRARIES();
   const bool checked = forEachModule([](const Module& m, AuSong& song) {
-    Mpt mpt(readBytes(m.path));
+    Mpt mpt(readFileBytes(m.path));
     libs().openmpt_module_select_subsong(mpt.get(), 0);
     const double theirs = libs().openmpt_module_get_duration_seconds(mpt.get());
     EXPECT_NEAR(firstPass(song).seconds / theirs, 1.0, 0.01) << m.path << ": libopenmpt " << theirs << " s";
@@ -350,13 +349,14 @@ struct Balance {
   double right = 0;
 };
 
-Balance levels(const std::vector<int16_t>& left, const std::vector<int16_t>& right) {
-  auto dB = [](const std::vector<int16_t>& side) {
-    double sum = 0;
-    for (int16_t v : side) sum += static_cast<double>(v) * v;
-    return 10 * std::log10(std::max(sum / static_cast<double>(side.size()), 1e-3) / (32767.0 * 32767.0));
-  };
-  return {dB(left), dB(right)};
+// Of interleaved stereo frames, left first.
+Balance levels(const std::vector<int16_t>& stereo) {
+  double sums[2] = {0, 0};
+  const int16_t* v = stereo.data();
+  for (size_t i = 0; i < stereo.size(); ++i) sums[i & 1] += static_cast<double>(v[i]) * v[i];
+  const double frames = static_cast<double>(stereo.size() / 2);
+  auto dB = [&](double sum) { return 10 * std::log10(std::max(sum / frames, 1e-3) / (32767.0 * 32767.0)); };
+  return {dB(sums[0]), dB(sums[1])};
 }
 
 // The first 20 seconds in stereo: neither side is silent, and the balance
@@ -369,25 +369,19 @@ TEST(ModuleCrossCheck, RendersBothSidesInTheBalanceOfLibopenmpt) {
     Playing playing(song, true);
     std::vector<int16_t> mixed(2 * kFrames);
     playing.device.mixer().render(mixed.data(), kFrames);
-    std::vector<int16_t> left(kFrames), right(kFrames);
-    for (size_t i = 0; i < left.size(); ++i) {
-      left[i] = mixed[2 * i];
-      right[i] = mixed[2 * i + 1];
-    }
-    const Balance ours = levels(left, right);
+    const Balance ours = levels(mixed);
 
-    Mpt mpt(readBytes(m.path));
+    Mpt mpt(readFileBytes(m.path));
     ASSERT_NE(mpt.get(), nullptr) << m.path;
     libs().openmpt_module_select_subsong(mpt.get(), 0);
-    std::fill(left.begin(), left.end(), 0);
-    std::fill(right.begin(), right.end(), 0);
-    for (size_t done = 0; done < left.size();) {
-      const size_t n = libs().openmpt_module_read_stereo(mpt.get(), kRate, left.size() - done, left.data() + done,
-                                                          right.data() + done);
+    std::vector<int16_t> theirMix(2 * kFrames);
+    for (size_t done = 0; done < kFrames;) {
+      const size_t n =
+          libs().openmpt_module_read_interleaved_stereo(mpt.get(), kRate, kFrames - done, theirMix.data() + 2 * done);
       if (n == 0) break;
       done += n;
     }
-    const Balance theirs = levels(left, right);
+    const Balance theirs = levels(theirMix);
     EXPECT_GT(ours.left, -45) << m.path << ": left side silent";
     EXPECT_GT(ours.right, -45) << m.path << ": right side silent";
     EXPECT_NEAR(ours.left - ours.right, theirs.left - theirs.right, 3.0)
@@ -486,7 +480,7 @@ TEST(ModuleCrossCheck, OneNoteModulesSoundAtTheSamePitchAsOpenmpt123) {
                     "--no-float --end-time 2 --force -o " + raw + " " + module +
                     " || openmpt123 --batch --samplerate 22050 --channels 1 --filter 1 --ramping 0 --no-float "
                     "--end-time 2 --force -o " + raw + " " + module));
-    const std::vector<uint8_t> theirBytes = readBytes(raw);
+    const std::vector<uint8_t> theirBytes = readFileBytes(raw);
     std::vector<int16_t> theirs(theirBytes.size() / 2);
     std::memcpy(theirs.data(), theirBytes.data(), theirs.size() * 2);
 
@@ -509,11 +503,11 @@ TEST(SampleCrossCheck, ADPCMEqualsFfmpegOnFfmpegEncodedSound) {
                   "'volume=0.9,aeval=val(0)+0.3*sin(2*PI*1250*t)' -ar 8000 -ac 1 -c:a adpcm_yamaha " +
                   encoded));
   ASSERT_TRUE(run("ffmpeg -y -i " + encoded + " -f s16le " + decoded));
-  const std::vector<uint8_t> wav = readBytes(encoded);
+  const std::vector<uint8_t> wav = readFileBytes(encoded);
   QZPlayableRecord r;
   // The RIFF walk finds the data chunk of ffmpeg's file; its bytes are the codes.
   ASSERT_EQ(QZParseWave(wav.data(), static_cast<uint32_t>(wav.size()), r), 0);
-  const std::vector<uint8_t> theirBytes = readBytes(decoded);
+  const std::vector<uint8_t> theirBytes = readFileBytes(decoded);
   std::vector<uint8_t> ours(2 * r.sampleLength);
   QZDecodeADPCM(r.samples, r.sampleLength, ours.data());
   ASSERT_GE(ours.size(), theirBytes.size() / 2);
@@ -535,8 +529,8 @@ TEST(SampleCrossCheck, WaveDataEqualsFfmpegsPCM) {
                   "-metadata title=Pellwyn " + wavPath));
   ASSERT_TRUE(run("ffmpeg -y -i " + wavPath + " -f u8 " + raw));
   // ffmpeg writes a LIST chunk between fmt and data for the title.
-  const std::vector<uint8_t> wav = readBytes(wavPath);
-  const std::vector<uint8_t> pcm = readBytes(raw);
+  const std::vector<uint8_t> wav = readFileBytes(wavPath);
+  const std::vector<uint8_t> pcm = readFileBytes(raw);
   QZPlayableRecord r;
   ASSERT_EQ(r.initRecord(wav.data(), static_cast<uint32_t>(wav.size()), kQZSamplePCM), 0);
   EXPECT_EQ(r.rate, 22050);

@@ -46,6 +46,18 @@ TEST_F(ResourceDatabaseTest, AddsGoFirstAndSaveKeepsListOrder) {
   EXPECT_EQ(fileOrder(), (std::vector<uint32_t>{QZFourCC("c222"), QZFourCC("c111"), kA, kB}));
 }
 
+// The ids of a type come in ascending order, whatever order they were added in.
+TEST_F(ResourceDatabaseTest, TheIdsOfATypeComeInAscendingOrder) {
+  makeData();
+  CQZResourceDatabaseWin32 db;
+  ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
+  for (const uint16_t id : {7, 0, 300, 5}) ASSERT_EQ(db.addResource(kA, id, 1, "x"), 0);
+  EXPECT_EQ(db.getResourceIds(kA), (std::vector<uint16_t>{0, 1, 5, 7, 300}));
+  EXPECT_EQ(db.getResourceIds(kB), (std::vector<uint16_t>{2}));
+  EXPECT_TRUE(db.getResourceIds(QZFourCC("none")).empty());
+  ASSERT_EQ(db.discard(), 0);
+}
+
 TEST_F(ResourceDatabaseTest, OpenSaveIsByteIdentical) {
   makeData();
   const std::vector<uint8_t> before = readFile(savePath("Data"));

@@ -53,16 +53,16 @@ bool RulesChecker::CanPick(const std::vector<CheckerCard>& pile, size_t at, int 
   return true;
 }
 
-bool RulesChecker::CanDrop(const CheckerPosition& pos, const std::vector<CheckerCard>& run, int target) const {
+// A run of `runLength` cards led by `lead` put on pile `target`.
+bool RulesChecker::CanDrop(const CheckerPosition& pos, const CheckerCard& lead, size_t runLength, int target) const {
   const std::vector<CheckerCard>& pile = pos.piles[static_cast<size_t>(target)];
-  const CheckerCard& lead = run.front();
   if (IsTableau(target)) {
     if (pile.empty()) return m_game == Game::Spider || lead.rank == 13;
     const CheckerCard& top = pile.back();
     if (!top.up || top.rank != lead.rank + 1) return false;
     return m_game == Game::Spider || Red(top.suit) != Red(lead.suit);
   }
-  if (m_game == Game::Klondike && IsFoundation(target) && run.size() == 1) {
+  if (m_game == Game::Klondike && IsFoundation(target) && runLength == 1) {
     if (pile.empty()) return lead.rank == 1;
     return pile.back().suit == lead.suit && pile.back().rank + 1 == lead.rank;
   }
@@ -85,12 +85,17 @@ bool RulesChecker::CanMove(const CheckerPosition& pos, int card, int pile) const
   for (size_t p = 0; p < pos.piles.size(); ++p) {
     const std::vector<CheckerCard>& from = pos.piles[p];
     for (size_t i = 0; i < from.size(); ++i) {
-      if (from[i].id != card) continue;
-      if (static_cast<int>(p) == pile || !CanPick(from, i, static_cast<int>(p))) return false;
-      return CanDrop(pos, std::vector<CheckerCard>(from.begin() + static_cast<std::ptrdiff_t>(i), from.end()), pile);
+      if (from[i].id == card) return CanMoveFrom(pos, p, i, pile);
     }
   }
   return false;
+}
+
+// The card at `at` of pile `pile`, with the cards on it, moved to `target`.
+bool RulesChecker::CanMoveFrom(const CheckerPosition& pos, size_t pile, size_t at, int target) const {
+  const std::vector<CheckerCard>& from = pos.piles[pile];
+  if (static_cast<int>(pile) == target || !CanPick(from, at, static_cast<int>(pile))) return false;
+  return CanDrop(pos, from[at], from.size() - at, target);
 }
 
 std::vector<SolMove> RulesChecker::Moves(const CheckerPosition& pos) const {
@@ -109,7 +114,9 @@ std::vector<SolMove> RulesChecker::Moves(const CheckerPosition& pos) const {
       const bool top = static_cast<size_t>(i) + 1 == pos.piles[static_cast<size_t>(p)].size();
       if (top != (pass == 0)) continue;
       for (int k = 0; k < static_cast<int>(pos.piles.size()); ++k) {
-        if (CanMove(pos, static_cast<int>(c), k)) moves.push_back({static_cast<uint16_t>(c), static_cast<uint16_t>(k)});
+        if (CanMoveFrom(pos, static_cast<size_t>(p), static_cast<size_t>(i), k)) {
+          moves.push_back({static_cast<uint16_t>(c), static_cast<uint16_t>(k)});
+        }
       }
     }
   }

@@ -42,8 +42,9 @@ class RulesChecker {
 
  private:
   RulesChecker(Game game, int draw, int recycles) : m_game(game), m_draw(draw), m_recyclesLeft(recycles) {}
+  bool CanMoveFrom(const CheckerPosition& pos, size_t pile, size_t at, int target) const;
   bool CanPick(const std::vector<CheckerCard>& pile, size_t at, int pileNumber) const;
-  bool CanDrop(const CheckerPosition& pos, const std::vector<CheckerCard>& run, int target) const;
+  bool CanDrop(const CheckerPosition& pos, const CheckerCard& lead, size_t runLength, int target) const;
   bool CanTap(const CheckerPosition& pos) const;
   void Settle(CheckerPosition& pos) const;
   bool IsTableau(int pile) const;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/fd_io.h"
 
@@ -46,7 +47,9 @@ inline std::string notAFileText(const std::filesystem::path& path, const char* w
 
 // Reads all of `path` into `out` (cleared first), at most `limit` bytes.
 // False with `error` naming the file and the reason: a folder, a failed
-// open or read, or more bytes than `limit`.
+// open or read, or more bytes than `limit`. The bytes gather block by block
+// and are copied into `out` once at the end: a buffer that grows with them
+// would copy them again at every growth.
 template <class Bytes>
 bool readWholeFile(const std::filesystem::path& path, size_t limit, Bytes& out, std::string& error) {
   out.clear();
@@ -58,15 +61,26 @@ bool readWholeFile(const std::filesystem::path& path, size_t limit, Bytes& out, 
   struct stat info {};
   const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   bool tooLarge = false;
+  std::vector<std::string> blocks;
+  size_t total = 0;
   const bool ok = !folder && base::readAll(fd, [&](const char* bytes, size_t count) {
-    tooLarge = count > limit - out.size();
-    if (!tooLarge) out.insert(out.end(), bytes, bytes + count);
-    return !tooLarge;
+    tooLarge = count > limit - total;
+    if (tooLarge) return false;
+    blocks.emplace_back(bytes, count);
+    total += count;
+    return true;
   });
   const int why = errno;
   close(fd);
-  if (ok) return true;
-  out.clear();
+  if (ok) {
+    out.resize(total);
+    size_t at = 0;
+    for (const std::string& block : blocks) {
+      std::memcpy(out.data() + at, block.data(), block.size());
+      at += block.size();
+    }
+    return true;
+  }
   if (folder) {
     error = notAFileText(path, "a folder");
   } else if (tooLarge) {

@@ -1,0 +1,53 @@
+#include "base/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "test_scratch.h"
+
+namespace {
+
+std::string patterned(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 251);
+  return bytes;
+}
+
+std::string fileOf(const std::string& name, const std::string& bytes) {
+  const std::string path = scratchPath(name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// A file read in many blocks comes back byte for byte, as text and as bytes.
+TEST(WholeFile, AFileOfManyBlocksReadsWhole) {
+  const std::string bytes = patterned(3 * 65536 + 17);
+  const std::string path = fileOf("blocks", bytes);
+  std::string error;
+  std::string text;
+  ASSERT_TRUE(base::readWholeFile(path, bytes.size(), text, error)) << error;
+  EXPECT_EQ(text, bytes);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(base::readWholeFile(path, bytes.size(), data, error)) << error;
+  EXPECT_EQ(data, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// A file of exactly the limit reads; one byte more is refused and leaves
+// nothing read.
+TEST(WholeFile, TheLimitIsTheLargestFileRead) {
+  const std::string bytes = patterned(65536 + 1);
+  const std::string path = fileOf("limit", bytes);
+  std::string error;
+  std::vector<uint8_t> data{1, 2, 3};
+  EXPECT_FALSE(base::readWholeFile(path, bytes.size() - 1, data, error));
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(error, path + " is larger than 65536 bytes, the most read from one file");
+  EXPECT_TRUE(base::readWholeFile(path, bytes.size(), data, error));
+  EXPECT_EQ(data.size(), bytes.size());
+}
+
+}  // namespace
