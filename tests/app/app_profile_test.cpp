@@ -5,8 +5,6 @@
 // card back.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "app_play_services.h"
 #include "app_profile.h"
 #include "app_serialise_stream.h"
+#include "file_bytes.h"
 
 namespace {
 
@@ -37,9 +36,7 @@ QZStatus readInto(CAppProfile& profile, std::vector<uint8_t>& block) {
 }
 
 std::vector<uint8_t> storedProfile(const std::string& name) {
-  std::ifstream in(std::string(PELLWYN_SOURCE_DIR) + "/tests/app/data/rule_profiles/" + name + ".profile",
-                   std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return readFileBytes(std::string(PELLWYN_SOURCE_DIR) + "/tests/app/data/rule_profiles/" + name + ".profile");
 }
 
 // Reads the stored profile and checks that writing it gives the same bytes.

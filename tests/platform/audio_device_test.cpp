@@ -3,8 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,13 +18,9 @@
 #include "song_builder.h"
 
 #include "wince/host/audio.h"
+#include "file_bytes.h"
 
 namespace {
-
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A square wave as an 8-bit unsigned WAVE image.
 std::vector<uint8_t> squareWave(size_t length) {
@@ -81,7 +75,7 @@ TEST_F(CaptureBackend, DevicePlaysAnEffectThroughTheWaveOutput) {
     EXPECT_EQ(wince::captureWaveOut(device.getWaveOut(), 6000), 0u);
     EXPECT_EQ(device.setActive(0), 0);
     EXPECT_EQ(device.getWaveOut(), nullptr);
-    wav = readFile(path);
+    wav = readFileBytes(path);
     EXPECT_EQ(device.setActive(1), 0);  // and again
   }
   ASSERT_GE(wav.size(), 44u + 6000 * 4);
@@ -205,7 +199,7 @@ TEST_F(Layer, SongsLoadFromTheFoldersAndPlay) {
   EXPECT_EQ(wince::captureWaveOut(QZGetAudioDevice()->getWaveOut(), 8000), 0u);
   QZSetSongFolder(u"");
   _UnloadSampleResources();
-  const auto [left, right] = loudness(readFile(path));
+  const auto [left, right] = loudness(readFileBytes(path));
   EXPECT_GT(left, 0);
   EXPECT_EQ(right, 0);  // a left channel
 }

@@ -169,8 +169,8 @@ TEST_F(CoreDatabaseTest, NewDatabasesAreEightyBytes) {
   CQZRecordDatabaseWin32 records;
   ASSERT_EQ(resources.create(u"Res", kCreator, QZFourCC("PREF")), 0);
   ASSERT_EQ(records.create(u"Rec", kCreator, QZFourCC("USER")), 0);
-  const std::vector<uint8_t> res = readFile(savePath("Res"));
-  const std::vector<uint8_t> rec = readFile(savePath("Rec"));
+  const std::vector<uint8_t> res = readFileBytes(savePath("Res"));
+  const std::vector<uint8_t> rec = readFileBytes(savePath("Rec"));
   ASSERT_EQ(res.size(), 80u);
   ASSERT_EQ(rec.size(), 80u);
   EXPECT_EQ(base::loadBE16(res.data() + 32), 9);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "wince/file.h"
 #include "wince/host/file.h"
 #include "wince/registry.h"
+#include "file_bytes.h"
 
 // The creator of the databases the tests make, and the type of a player's.
 constexpr uint32_t kCreator = QZFourCC("QzSo");
@@ -51,10 +51,6 @@ class DatabaseTest : public ::testing::Test {
   std::filesystem::path savePath(const std::string& name) const { return root_ / "save" / (name + ".pdb"); }
   std::filesystem::path installPath(const std::string& name) const { return root_ / "install" / (name + ".pdb"); }
 
-  static std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,11 @@
 #include "qz_dct_vector.h"
 #include "qz_pln.h"
 #include "test_scratch.h"
+#include "file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> readPicture(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A photograph-like test picture: smooth gradients, edges and some texture.
 std::vector<uint8_t> picture(int w, int h) {
@@ -72,11 +67,11 @@ bool reference(int w, int h, int quality, Reference* out) {
                           base + ".jpg";
   if (std::system(cmd.c_str()) != 0) return false;
   std::string error;
-  if (!imgpack::jpegToDct(readPicture(base + ".jpg"), quality, &out->payload, &error)) {
+  if (!imgpack::jpegToDct(readFileBytes(base + ".jpg"), quality, &out->payload, &error)) {
     ADD_FAILURE() << error;
     return false;
   }
-  const std::vector<uint8_t> ppm = readPicture(base + ".out.ppm");
+  const std::vector<uint8_t> ppm = readFileBytes(base + ".out.ppm");
   const size_t pixelsAt = ppm.size() - static_cast<size_t>(w) * h * 3;
   for (size_t k = 0; k < static_cast<size_t>(w) * h; ++k) {
     const uint8_t* p = &ppm[pixelsAt + 3 * k];
@@ -115,7 +110,7 @@ TEST(DctDecoder, CutDataDecodesLikeTheReferenceUpToTheCut) {
   Reference full;
   ASSERT_TRUE(reference(64, 48, 75, &full));
   const fs::path dir = scratchFolder();
-  std::vector<uint8_t> jpeg = readPicture(dir / "p64x48q75.jpg");
+  std::vector<uint8_t> jpeg = readFileBytes(dir / "p64x48q75.jpg");
   // Cut the entropy-coded data in the middle (never between 0xFF and its 0x00).
   size_t scan = 2;
   while (scan + 4 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA))
@@ -139,7 +134,7 @@ TEST(DctDecoder, CutDataDecodesLikeTheReferenceUpToTheCut) {
   ASSERT_EQ(decoder.readHeader(payload.bytes.data(), payload.bytes.size()), 6);
   std::vector<uint16_t> pixels(64 * 48);
   decoder.decode(pixels.data(), 64);
-  const std::vector<uint8_t> ppm = readPicture(dir / "cut.ppm");
+  const std::vector<uint8_t> ppm = readFileBytes(dir / "cut.ppm");
   ASSERT_GE(ppm.size(), pixels.size() * 3);
   const size_t at = ppm.size() - pixels.size() * 3;
   size_t differing = 0;
@@ -225,7 +220,7 @@ TEST(ImagePacker, AnyJpegBecomesTheFixedFormAndDecodesCloseToThePicture) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << c.name;
     imgpack::DctPayload payload;
     std::string error;
-    ASSERT_TRUE(imgpack::jpegToDct(readPicture(dir / "source.jpg"), 75, &payload, &error)) << c.name << ": " << error;
+    ASSERT_TRUE(imgpack::jpegToDct(readFileBytes(dir / "source.jpg"), 75, &payload, &error)) << c.name << ": " << error;
     ASSERT_EQ(payload.width, w);
     ASSERT_EQ(payload.height, h);
     QZDctDecoder decoder;
@@ -241,7 +236,7 @@ TEST(ImagePacker, RefusesJpegFilesItCannotRead) {
   if (!havePrograms()) GTEST_SKIP() << "cjpeg/djpeg not installed";
   Reference ref;
   ASSERT_TRUE(reference(64, 48, 75, &ref));
-  const std::vector<uint8_t> jpeg = readPicture(scratchFolder() / "p64x48q75.jpg");
+  const std::vector<uint8_t> jpeg = readFileBytes(scratchFolder() / "p64x48q75.jpg");
   imgpack::DctPayload payload;
   std::string error;
   EXPECT_FALSE(imgpack::jpegToDct({'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'}, 75, &payload, &error));
@@ -256,7 +251,7 @@ TEST(ImagePacker, RefusesJpegFilesItCannotRead) {
                          " " + (scratchFolder() / "p64x48q75.ppm").string())
                             .c_str()),
             0);
-  EXPECT_FALSE(imgpack::rewrapStandardJpeg(readPicture(scratchFolder() / "opt.jpg"), 75, &payload, &error));
+  EXPECT_FALSE(imgpack::rewrapStandardJpeg(readFileBytes(scratchFolder() / "opt.jpg"), 75, &payload, &error));
   EXPECT_EQ(error, "Huffman tables differ from the standard ones");
 }
 
@@ -389,7 +384,7 @@ TEST(DctDecoder, VectorLoopsGiveThePlainLoopsBytes) {
     }
   }
   for (const auto& entry : fs::directory_iterator(fs::path(PELLWYN_SOURCE_DIR) / "fuzz/corpus/qz_dct")) {
-    expectSameWithBothLoops(readPicture(entry.path()), entry.path().filename().string());
+    expectSameWithBothLoops(readFileBytes(entry.path()), entry.path().filename().string());
   }
 }
 

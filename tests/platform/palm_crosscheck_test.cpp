@@ -91,7 +91,7 @@ TEST_F(PalmCrossCheck, OurRecordDatabaseReadsTheSame) {
 TEST_F(PalmCrossCheck, TheirResourceDatabaseOpensAndSavesByteForByte) {
   std::filesystem::create_directories(root_ / "save");
   ASSERT_EQ(palm("write-resources", savePath("Alpha")), "");
-  const std::vector<uint8_t> theirs = readFile(savePath("Alpha"));
+  const std::vector<uint8_t> theirs = readFileBytes(savePath("Alpha"));
   ASSERT_FALSE(theirs.empty());
   CQZResourceDatabaseWin32 db;
   ASSERT_EQ(db.open(u"Alpha", kCreator, QZFourCC("ARES"), false, false), 0);
@@ -99,17 +99,17 @@ TEST_F(PalmCrossCheck, TheirResourceDatabaseOpensAndSavesByteForByte) {
   EXPECT_EQ(db.getResource(QZFourCC("aFRM"), 1000)[4], 5);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(db.getResource(QZFourCC("aSTR"), 7))), "hi");
   ASSERT_EQ(db.save(), 0);
-  EXPECT_EQ(readFile(savePath("Alpha")), theirs);
+  EXPECT_EQ(readFileBytes(savePath("Alpha")), theirs);
 }
 
 TEST_F(PalmCrossCheck, TheirRecordDatabaseOpensAndSavesByteForByte) {
   std::filesystem::create_directories(root_ / "save");
   ASSERT_EQ(palm("write-records", savePath("Beta")), "");
-  const std::vector<uint8_t> theirs = readFile(savePath("Beta"));
+  const std::vector<uint8_t> theirs = readFileBytes(savePath("Beta"));
   CQZRecordDatabaseWin32 db;
   ASSERT_EQ(db.open(u"Beta", kCreator, QZFourCC("USER"), false), 0);
   ASSERT_EQ(db.getRecordCount(), 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(db.getRecord(1)), db.getRecordSize(1)), "second!");
   ASSERT_EQ(db.close(), 0);
-  EXPECT_EQ(readFile(savePath("Beta")), theirs);
+  EXPECT_EQ(readFileBytes(savePath("Beta")), theirs);
 }

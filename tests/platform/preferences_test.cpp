@@ -61,7 +61,7 @@ TEST(PreferencesChecksum, BlockTypes) {
 
 TEST_F(PreferencesTest, FirstStartCreatesAndOpensTheSettings) {
   ASSERT_EQ(QZOpenPreferences(), 0);
-  EXPECT_EQ(readFile(settings()).size(), 80u);
+  EXPECT_EQ(readFileBytes(settings()).size(), 80u);
   ASSERT_EQ(QZLoadSystemPreferences(), 0);
   const QZSystemPreferences& p = QZGetSystemPreferences();
   EXPECT_EQ(p.idleInterval, 10);
@@ -84,7 +84,7 @@ TEST_F(PreferencesTest, SystemPreferencesRoundTripInPlace) {
   ASSERT_EQ(QZSaveSystemPreferences(), 0);
   ASSERT_EQ(QZClosePreferences(), 0);
 
-  const std::vector<uint8_t> file = readFile(settings());
+  const std::vector<uint8_t> file = readFileBytes(settings());
   ASSERT_EQ(file.size(), 80u + 20 + 12 + 200);
   ASSERT_EQ(QZOpenPreferences(), 0);
   uint8_t block[200];
@@ -187,7 +187,7 @@ TEST_F(PreferencesTest, DamagedSettingsKeepWhatCanBeReadAndACopy) {
     char player[8] = "\0\0\0\0Ann";
     ASSERT_EQ(QZSetPreferences(0x7072, true, player, sizeof player, true), 0);
     ASSERT_EQ(QZClosePreferences(), 0);
-    std::vector<uint8_t> damaged = readFile(settings());
+    std::vector<uint8_t> damaged = readFileBytes(settings());
     c.apply(damaged);
     writeFile(settings(), damaged);
 
@@ -204,7 +204,7 @@ TEST_F(PreferencesTest, DamagedSettingsKeepWhatCanBeReadAndACopy) {
       EXPECT_FALSE(std::filesystem::exists(settings().string() + ".damaged.1"));
     } else {
       EXPECT_EQ(told.copy, u"\\save\\Pellwyn-Settings.pdb.damaged.1");
-      EXPECT_EQ(readFile(settings().string() + ".damaged.1"), damaged);
+      EXPECT_EQ(readFileBytes(settings().string() + ".damaged.1"), damaged);
       EXPECT_EQ(told.fileLost, c.told == kFileLost);
       EXPECT_EQ(told.unrecognised, c.told == kUnrecognised);
       EXPECT_EQ(told.lost.empty(), c.told != kLost);
@@ -222,8 +222,8 @@ TEST_F(PreferencesTest, ACopyAsideNeverOverwritesAnOlderOne) {
   ASSERT_EQ(QZOpenPreferences(), 0);
   QZPreferencesDamage told;
   ASSERT_TRUE(QZTakePreferencesDamage(told));
-  EXPECT_EQ(readFile(settings().string() + ".damaged.1"), std::vector<uint8_t>{9});
-  EXPECT_EQ(readFile(settings().string() + ".damaged.2"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(readFileBytes(settings().string() + ".damaged.1"), std::vector<uint8_t>{9});
+  EXPECT_EQ(readFileBytes(settings().string() + ".damaged.2"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(PreferencesTest, StartsKilledAfterTheCopyKeepOneCopy) {

@@ -36,7 +36,7 @@ TEST_F(RecordDatabaseTest, CreateOpenAppendAndReadBack) {
   ASSERT_EQ(db.close(), 0);
   EXPECT_EQ(db.close(), -1);
 
-  const std::vector<uint8_t> file = readFile(savePath("Ann-QZSUser"));
+  const std::vector<uint8_t> file = readFileBytes(savePath("Ann-QZSUser"));
   ASSERT_EQ(file.size(), 80u + 4 * 8 + 12);
   EXPECT_EQ(base::loadBE32(file.data() + 78), 80u + 32);
 
@@ -54,14 +54,14 @@ TEST_F(RecordDatabaseTest, KeepsAttributeAndUniqueIdBytes) {
   uint16_t index = 0;
   db.appendRecord(2, index);
   ASSERT_EQ(db.close(), 0);
-  std::vector<uint8_t> file = readFile(savePath("Keep"));
+  std::vector<uint8_t> file = readFileBytes(savePath("Keep"));
   const uint8_t kept[4] = {0x40, 0xBC, 0x00, 0x01};
   std::memcpy(file.data() + 82, kept, 4);
   base::storeBE32(file.data() + 36, 0x12345678);  // a creation date: written back as read
   writeFile(savePath("Keep"), file);
   ASSERT_EQ(db.open(u"Keep", kCreator, kUser, false), 0);
   ASSERT_EQ(db.save(), 0);
-  EXPECT_EQ(readFile(savePath("Keep")), file);
+  EXPECT_EQ(readFileBytes(savePath("Keep")), file);
 }
 
 // A file without the 2-byte gap: data is read at the stored offsets.

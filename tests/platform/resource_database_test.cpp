@@ -26,7 +26,7 @@ class ResourceDatabaseTest : public DatabaseTest {
   }
   // The types in file order.
   std::vector<uint32_t> fileOrder() {
-    const std::vector<uint8_t> file = readFile(savePath("Data"));
+    const std::vector<uint8_t> file = readFileBytes(savePath("Data"));
     std::vector<uint32_t> types;
     for (uint16_t i = 0; i < base::loadBE16(file.data() + 76); ++i) types.push_back(base::loadBE32(file.data() + 78 + 10 * i));
     return types;
@@ -60,11 +60,11 @@ TEST_F(ResourceDatabaseTest, TheIdsOfATypeComeInAscendingOrder) {
 
 TEST_F(ResourceDatabaseTest, OpenSaveIsByteIdentical) {
   makeData();
-  const std::vector<uint8_t> before = readFile(savePath("Data"));
+  const std::vector<uint8_t> before = readFileBytes(savePath("Data"));
   CQZResourceDatabaseWin32 db;
   ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
   ASSERT_EQ(db.save(), 0);
-  EXPECT_EQ(readFile(savePath("Data")), before);
+  EXPECT_EQ(readFileBytes(savePath("Data")), before);
 }
 
 TEST_F(ResourceDatabaseTest, EditingRules) {
@@ -114,7 +114,7 @@ TEST_F(ResourceDatabaseTest, OnDemandReadsDataOnFirstUseAndIsNeverSaved) {
   ASSERT_EQ(db.open(u"Data", kCreator, kType, true, false), 0);
   EXPECT_TRUE(db.isPartial());
   // Change A's bytes in the file after open: the first lookup reads them.
-  std::vector<uint8_t> file = readFile(savePath("Data"));
+  std::vector<uint8_t> file = readFileBytes(savePath("Data"));
   const uint32_t offsetA = base::loadBE32(file.data() + 78 + 6);
   file[offsetA] = 0x77;
   writeFile(savePath("Data"), file);
@@ -122,19 +122,19 @@ TEST_F(ResourceDatabaseTest, OnDemandReadsDataOnFirstUseAndIsNeverSaved) {
   EXPECT_EQ(db.getResource(kA, 1)[0], 0x77);
   EXPECT_EQ(db.save(), -1);
   EXPECT_EQ(db.close(), 0);
-  EXPECT_EQ(readFile(savePath("Data")), file);
+  EXPECT_EQ(readFileBytes(savePath("Data")), file);
 }
 
 TEST_F(ResourceDatabaseTest, UnloadMakesItPartial) {
   makeData();
-  const std::vector<uint8_t> before = readFile(savePath("Data"));
+  const std::vector<uint8_t> before = readFileBytes(savePath("Data"));
   CQZResourceDatabaseWin32 db;
   ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
   ASSERT_EQ(db.unloadResource(kA, 1), 0);
   ASSERT_EQ(db.addResource(kA, 5, 1, "q"), 0);
   EXPECT_EQ(db.save(), -1);
   EXPECT_EQ(db.close(), 0);
-  EXPECT_EQ(readFile(savePath("Data")), before);
+  EXPECT_EQ(readFileBytes(savePath("Data")), before);
 }
 
 TEST_F(ResourceDatabaseTest, LoadAllFillsEveryEntry) {
@@ -165,7 +165,7 @@ TEST_F(ResourceDatabaseTest, OpenCodes) {
 
   // An offset into the header: on demand the directory is refused; read
   // whole, the entry alone is left out.
-  std::vector<uint8_t> file = readFile(savePath("Data"));
+  std::vector<uint8_t> file = readFileBytes(savePath("Data"));
   base::storeBE32(file.data() + 78 + 6, 3);
   writeFile(savePath("Data"), file);
   EXPECT_EQ(db.open(u"Data", kCreator, kType, true, false), -1);
@@ -192,7 +192,7 @@ TEST_F(ResourceDatabaseTest, AHeaderThatDisagreesOpensTheFileOfTheNameAsDamaged)
   EXPECT_EQ(db.count(), 2);
   ASSERT_EQ(db.close(), 0);
   QZDatabaseHeader header;
-  const std::vector<uint8_t> saved = readFile(savePath("Renamed"));
+  const std::vector<uint8_t> saved = readFileBytes(savePath("Renamed"));
   ASSERT_EQ(QZParseDatabaseHeader(saved.data(), saved.size(), header), 0);
   EXPECT_TRUE(QZDatabaseNameMatches(header.name, u"Renamed"));
   EXPECT_EQ(header.type, QZFourCC("PREF"));
@@ -205,23 +205,23 @@ TEST_F(ResourceDatabaseTest, SaveDirWinsOverInstallDir) {
   ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
   ASSERT_EQ(db.addResource(kA, 7, 1, "n"), 0);
   ASSERT_EQ(db.close(), 0);
-  EXPECT_GT(readFile(savePath("Data")).size(), readFile(installPath("Data")).size());
+  EXPECT_GT(readFileBytes(savePath("Data")).size(), readFileBytes(installPath("Data")).size());
 }
 
 TEST_F(ResourceDatabaseTest, FailedSaveKeepsTheOldFile) {
   makeData();
-  const std::vector<uint8_t> before = readFile(savePath("Data"));
+  const std::vector<uint8_t> before = readFileBytes(savePath("Data"));
   CQZResourceDatabaseWin32 db;
   ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
   ASSERT_EQ(db.addResource(kA, 8, 1, "n"), 0);
   // The temporary file cannot be made when a folder stands in its place.
   std::filesystem::create_directories(savePath("Data").string() + ".tmp");
   EXPECT_EQ(db.save(), -1);
-  EXPECT_EQ(readFile(savePath("Data")), before);
+  EXPECT_EQ(readFileBytes(savePath("Data")), before);
   EXPECT_NE(db.getResource(kA, 8), nullptr);
   std::filesystem::remove(savePath("Data").string() + ".tmp");
   EXPECT_EQ(db.save(), 0);
-  EXPECT_NE(readFile(savePath("Data")), before);
+  EXPECT_NE(readFileBytes(savePath("Data")), before);
 }
 
 TEST_F(ResourceDatabaseTest, DeleteReportsAFileThatCouldNotBeRemoved) {
@@ -277,14 +277,14 @@ TEST_F(ResourceDatabaseTest, TheEntryCountCannotWrap) {
 // Blocks that are not carried over must not be pointed at on save.
 TEST_F(ResourceDatabaseTest, ApplicationAndSortInfoOffsetsAreDropped) {
   makeData();
-  std::vector<uint8_t> file = readFile(savePath("Data"));
+  std::vector<uint8_t> file = readFileBytes(savePath("Data"));
   base::storeBE32(file.data() + 52, 100);
   base::storeBE32(file.data() + 56, 101);
   writeFile(savePath("Data"), file);
   CQZResourceDatabaseWin32 db;
   ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
   ASSERT_EQ(db.close(), 0);
-  file = readFile(savePath("Data"));
+  file = readFileBytes(savePath("Data"));
   EXPECT_EQ(base::loadBE32(file.data() + 52), 0u);
   EXPECT_EQ(base::loadBE32(file.data() + 56), 0u);
 }
@@ -293,7 +293,7 @@ TEST_F(ResourceDatabaseTest, ApplicationAndSortInfoOffsetsAreDropped) {
 // one every lookup finds, and the database never comes to hold two of them.
 TEST_F(ResourceDatabaseTest, ATwinFromAnotherToolIsDroppedOnOpen) {
   makeData();
-  std::vector<uint8_t> file = readFile(savePath("Data"));
+  std::vector<uint8_t> file = readFileBytes(savePath("Data"));
   base::storeBE32(file.data() + 78 + 10, kA);  // B becomes a second A 1
   base::storeBE16(file.data() + 78 + 14, 1);
   writeFile(savePath("Data"), file);
@@ -305,7 +305,7 @@ TEST_F(ResourceDatabaseTest, ATwinFromAnotherToolIsDroppedOnOpen) {
   EXPECT_EQ(db.getResource(kA, 1), nullptr);
   ASSERT_EQ(db.addResource(kA, 1, 3, "new"), 0);
   ASSERT_EQ(db.close(), 0);
-  file = readFile(savePath("Data"));
+  file = readFileBytes(savePath("Data"));
   QZDatabaseHeader header;
   std::vector<QZDatabaseEntry> entries;
   ASSERT_EQ(QZParseDatabase(file.data(), file.size(), file.size(), QZDatabaseKind::Resource, header, entries), 0);

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include "file_bytes.h"
 
 std::vector<uint8_t> ShippedSet(const std::string& name) {
-  std::ifstream in(std::string(PELLWYN_BINARY_DIR) + "/data/carrowin/" + name + ".soldb", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return readFileBytes(std::string(PELLWYN_BINARY_DIR) + "/data/carrowin/" + name + ".soldb");
 }
 
 void LoadShipped(SolRuleSet& rules, const std::string& name) {

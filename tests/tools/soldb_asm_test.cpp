@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "param_name.h"
 #include "soldb_asm.h"
+#include "file_bytes.h"
 
 namespace {
 
 std::vector<uint8_t> Built(const std::string& set) {
-  std::ifstream in(std::string(PELLWYN_BINARY_DIR) + "/data/carrowin/" + set + ".soldb", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return readFileBytes(std::string(PELLWYN_BINARY_DIR) + "/data/carrowin/" + set + ".soldb");
 }
 
 class ShippedSource : public testing::TestWithParam<const char*> {};
