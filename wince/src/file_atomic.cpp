@@ -3,9 +3,11 @@
 // so a reader (or the next start after a crash) sees the old file or the new
 // one, never a part.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -24,9 +26,31 @@ std::function<bool(const fs::path&)> g_beforeRename;
 wince::AtomicWriteStep g_faultStep = wince::AtomicWriteStep::Write;
 int g_faultError = 0;
 
+// The number of the replacement of a device file at which the process ends
+// as a pulled battery would, just before the new file takes the old one's
+// place (WINCE_KILL_AT_REPLACE, counted from 1; 0 or unset: never). Lets the
+// tests stop a run at each of its saves in turn and see what the next start
+// makes of the files left behind.
+long killAtReplace() {
+  static const long at = [] {
+    const char* text = std::getenv("WINCE_KILL_AT_REPLACE");
+    char* end = nullptr;
+    const long value = text ? std::strtol(text, &end, 10) : 0;
+    return text && *text && *end == 0 && value > 0 ? value : 0;
+  }();
+  return at;
+}
+
+void killAtTheChosenReplacement(const fs::path& temporary) {
+  static long replaced = 0;
+  if (killAtReplace() == 0 || wince::devicePath(temporary).empty()) return;
+  if (++replaced == killAtReplace()) ::kill(::getpid(), SIGKILL);
+}
+
 // False, with errno set, when a test made writes fail at `step`.
 bool testAllows(wince::AtomicWriteStep step, const fs::path& temporary) {
   std::lock_guard lock(g_hookMutex);
+  if (step == wince::AtomicWriteStep::Rename) killAtTheChosenReplacement(temporary);
   if (g_faultError != 0 && g_faultStep == step) {
     errno = g_faultError;
     return false;
