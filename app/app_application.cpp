@@ -38,6 +38,7 @@
 #include "qz_lifecycle.h"
 #include "qz_startup.h"
 #include "qz_system.h"
+#include "wince/shell.h"
 #include "qzf_audio.h"
 #include "qzf_controls.h"
 #include "qzf_database.h"
@@ -127,7 +128,7 @@ bool hasDirectionPad(QZControlsManager& controls) {
 
 }  // namespace
 
-CAppApplication::CAppApplication() : users_(*this), notices_(*this) { schemes_.setAppliedScheme(CAppColourSchemes::kNoneApplied); }
+CAppApplication::CAppApplication() : users_(*this), notices_(*this), savePoints_(*this) { schemes_.setAppliedScheme(CAppColourSchemes::kNoneApplied); }
 
 CAppApplication::~CAppApplication() {
   // The base's destructor stops its managers; what this object lent goes first.
@@ -374,16 +375,53 @@ int16_t CAppApplication::shutdown() {
   return r;
 }
 
-void CAppApplication::saveAtStop() {
+bool CAppApplication::saveAll() {
+  bool saved = true;
   CAppUserForm* profile = getUserForm();
-  // The profile tells its own failed save.
-  if (profile && preferences_) static_cast<void>(profile->saveProfile(preferences_->getCurrent()));
-  if (preferences_ && preferences_->save() != QZ_OK) notices_.addSaveFailure();
-  if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) notices_.addSaveFailure();
-  notices_.tellSaveFailureNow();
+  // The profile tells its own failed save; no current player has nothing to save.
+  if (profile && preferences_ && preferences_->isValidIndex(preferences_->getCurrent())) {
+    saved = profile->saveProfile(preferences_->getCurrent()) >= 0;
+  }
+  if (preferences_ && preferences_->save() != QZ_OK) saved = false;
+  if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) saved = false;
+  notices_.noteSave(saved);
+  return saved;
+}
+
+void CAppApplication::saveAtStop() {
+  if (!saveAll()) notices_.tellSaveFailureNow();
 }
 
 // --- Frames ---------------------------------------------------------------------
+
+int16_t CAppApplication::tick() {
+  const int16_t r = CQZFApplication::tick();
+  if (r >= 0 && getFormHandler()) savePoints_.atFrameEnd();
+  return r;
+}
+
+int CAppApplication::onSystemEvent(const MSG& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_HOTKEY:
+    case WM_IME_COMPOSITION: savePoints_.noteInput(); break;
+    default: break;
+  }
+  return CQZFApplication::onSystemEvent(message);
+}
+
+int CAppApplication::onPen(int type, int x, int y) {
+  savePoints_.noteInput();
+  return CQZFApplication::onPen(type, x, y);
+}
+
+int CAppApplication::onSuspendResume(int active) {
+  const int r = CQZFApplication::onSuspendResume(active);
+  if (!active && getFormHandler()) savePoints_.saveNow();
+  return r;
+}
 
 void CAppApplication::onUpdate() {
   ++frames_;

@@ -2,7 +2,7 @@
 // (load screen, managers, colour schemes and shared pictures, fonts, the
 // player list, the player's profile and the first forms), the stop sequence
 // (the player and the list saved), the frame pacing, the menu commands and
-// the player switches that forms ask for.
+// the player switches that forms ask for, and the saves while it is played.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app_colour_schemes.h"
+#include "app_save_points.h"
 #include "app_storage_notices.h"
 #include "app_title_curve.h"
 #include "app_user_manager.h"
@@ -48,6 +49,13 @@ class CAppApplication : public CQZFApplication {
   [[nodiscard]] int16_t registerClasses() override;
   [[nodiscard]] int16_t init() override;
   int16_t shutdown() override;
+  // A frame, then the save point at its end.
+  int16_t tick() override;
+  // Input is noted for the save points before the forms take it; the
+  // device's sleep saves everything.
+  int onSystemEvent(const MSG& message) override;
+  int onPen(int type, int x, int y) override;
+  int onSuspendResume(int active) override;
   // Composes the report and keeps it as the last one; shows nothing.
   void reportError(const char* source, int line, int16_t code) override;
 
@@ -78,6 +86,10 @@ class CAppApplication : public CQZFApplication {
   const CAppTitleCurve& getTitleCurve() const { return curve_; }
 
   CAppUserManager& users() { return users_; }
+  // Saves the player, the list and the settings database (each file only
+  // when its bytes changed); a failure is told. False when any part failed.
+  bool saveAll();
+  CAppSavePoints& savePoints() { return savePoints_; }
   // What the player is told about damaged data and failed saves.
   CAppStorageNotices& storageNotices() { return notices_; }
   // The next-game step: the open play screen deals anew, else a play screen
@@ -101,7 +113,7 @@ class CAppApplication : public CQZFApplication {
   void chooseStartForm(bool listValid);
   void listPlayers();
   [[nodiscard]] int16_t newestPlayer() const;
-  // Saves the player, the list and the settings database; a failure is told.
+  // saveAll, with a failure told at once in a message box.
   void saveAtStop();
   void takeProfile();
   void closeLoadScreen();
@@ -117,6 +129,7 @@ class CAppApplication : public CQZFApplication {
   CAppTitleCurve curve_;
   CAppUserManager users_;
   CAppStorageNotices notices_;
+  CAppSavePoints savePoints_;
   int startFrames_ = 0;
   uint32_t frames_ = 0;
   bool lastFrameWhole_ = false;

@@ -1,6 +1,5 @@
 #include "app_storage_notices.h"
 
-#include <algorithm>
 
 #include "app_application.h"
 #include "app_form_ids.h"
@@ -55,9 +54,14 @@ void CAppStorageNotices::addRestoreDamage(const char16_t* player, const CQZFForm
 }
 
 void CAppStorageNotices::addSaveFailure() {
-  const bool pending =
-      std::any_of(pending_.begin(), pending_.end(), [](const Notice& n) { return n.kind == kSaveFailed; });
-  if (!pending) pending_.push_back({kSaveFailed, u"", u""});
+  if (failing_) return;
+  failing_ = true;
+  pending_.push_back({kSaveFailed, u"", u""});
+}
+
+void CAppStorageNotices::noteSave(bool saved) {
+  if (saved) failing_ = false;
+  else addSaveFailure();
 }
 
 namespace {
@@ -121,10 +125,6 @@ void CAppStorageNotices::showNext() {
 }
 
 void CAppStorageNotices::tellSaveFailureNow() {
-  const auto failed =
-      std::find_if(pending_.begin(), pending_.end(), [](const Notice& n) { return n.kind == kSaveFailed; });
-  if (failed == pending_.end()) return;
-  const std::u16string text = textOf(*failed);
-  pending_.erase(failed);
-  QZShowApplicationMessage(text.c_str());
+  std::erase_if(pending_, [](const Notice& n) { return n.kind == kSaveFailed; });
+  QZShowApplicationMessage(textOf({kSaveFailed, u"", u""}).c_str());
 }

@@ -23,12 +23,16 @@ class CAppStorageNotices {
   // What a restore of the player's forms could not read; profileLost when
   // the player starts afresh.
   void addRestoreDamage(const char16_t* player, const CQZFFormHandler::RestoreDamage& damage, bool profileLost);
-  // A save failed: told once until the notice is shown.
+  // A save failed: told once until a save holds again.
   void addSaveFailure();
+  // The result of a whole save: a failure is told (once, as above), a save
+  // that held ends the failures told.
+  void noteSave(bool saved);
   // Once per frame: takes the settings database's damage, then shows the
   // next notice unless a players' alert is open already.
   void showNext();
-  // While the program stops: a failed save in a message box.
+  // While the program stops, after a save that failed: a message box says so
+  // (also when the failure was told before: what was played since is lost).
   void tellSaveFailureNow();
   bool isEmpty() const { return pending_.empty(); }
 
@@ -45,4 +49,6 @@ class CAppStorageNotices {
  private:
   CAppApplication& app_;
   std::deque<Notice> pending_;
+  // A failed save was told, and no save has held since.
+  bool failing_ = false;
 };

@@ -167,13 +167,19 @@ bool CAppCardPile::hitTest(int32_t x, int32_t y) const { return hitRect(x, y, x_
 int16_t CAppCardPile::serialise(SerialiseStream& stream) {
   static constexpr const char* kSource = "app_object_cardpile";
   uint32_t words[2] = {static_cast<uint32_t>(wordA_), static_cast<uint32_t>(wordB_)};
-  uint8_t bytes[4] = {static_cast<uint8_t>(cards_.size()), index_, selected_, extraFlag_};
+  // Cards the end of a won game threw off the pile are saved on it, as they
+  // lay before they flew, while the animation flies on.
+  std::vector<CAppCard*> saved = cards_;
+  if (!isReading(stream)) {
+    for (CAppCard* card : game_->thrownFrom(*this)) saved.push_back(card);
+  }
+  uint8_t bytes[4] = {static_cast<uint8_t>(saved.size()), index_, selected_, extraFlag_};
   CAppFieldWalk walk(stream);
   walk.u32(words[0]).u32(words[1]).u8(bytes[0]).u8(bytes[1]).u8(bytes[2]).u8(bytes[3]);
   if (!walk.ok()) return game_->report(kSource, 384, walk);
   if (!walk.reading()) {
     // A save leaves the pile as it is: play goes on with the cards where they lie.
-    for (CAppCard* card : cards_) {
+    for (CAppCard* card : saved) {
       uint8_t id = card->id();
       if (!walk.u8(id).ok()) return game_->report(kSource, 411, walk.status());
     }

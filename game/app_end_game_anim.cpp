@@ -94,3 +94,11 @@ void CAppEndGameAnim::stop() {
   flying_.clear();
   done_ = true;
 }
+
+std::vector<CAppCard*> CAppEndGameAnim::thrownFrom(const CAppCardPile& pile) const {
+  std::vector<CAppCard*> cards;
+  for (auto it = launched_.rbegin(); it != launched_.rend(); ++it) {
+    if (it->second == &pile) cards.push_back(it->first);
+  }
+  return cards;
+}

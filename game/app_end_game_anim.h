@@ -33,6 +33,9 @@ class CAppEndGameAnim : public CQZFObject {
   int32_t mode() const { return mode_; }
   // The flying cards, first launched first.
   const std::vector<CAppCard*>& flying() const { return flying_; }
+  // The cards thrown off the pile so far, in the order they lay on it
+  // (bottom first).
+  std::vector<CAppCard*> thrownFrom(const CAppCardPile& pile) const;
 
  private:
   void launchFrom(CAppCardPile& pile);

@@ -408,6 +408,10 @@ void CAppGame::onWon() {
   if (services_->topFormId() == kFormPlayScreen) services_->playSound(4008, 8, 0, 16, 128);
 }
 
+bool CAppGame::isAtRest() const {
+  return animating_.empty() && inHand_->count() == 0 && !dealPending_ && !settleRequested_ && !evaluationDeferred_;
+}
+
 bool CAppGame::isEndAnimationDone() const { return !endAnim_ || endAnim_->isDone(); }
 
 void CAppGame::stopEndAnimation() {

@@ -112,6 +112,13 @@ class CAppGame : public CQZFObject {
   const std::vector<CAppCard*>& movableCards() const { return movable_; }
   const std::vector<CAppCard*>& usefulMoves() const { return useful_; }
 
+  // The cards the end of a won game has thrown off the pile, as they lay on
+  // it (bottom first); none before the win.
+  std::vector<CAppCard*> thrownFrom(const CAppCardPile& pile) const;
+  // Nothing moves or waits to: no card flies or is carried, and no deal or
+  // settling is pending (the end of a won game may run on).
+  bool isAtRest() const;
+
   // The saved game; reading refuses a record that does not fit this game
   // and deals afresh.
   [[nodiscard]] int16_t serialise(SerialiseStream& stream) override;

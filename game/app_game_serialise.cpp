@@ -20,9 +20,10 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   // form: a deal still pending shows its start forms when play goes on.
   finishAnimations();
   resetAutoMoveTime(true);
-  // Cards thrown by the end of a won game go back first: a record holds every card on its pile.
-  if (endAnim_) endAnim_->stop();
   const bool reading = isReading(stream);
+  // A record read back replaces the end of a won game; one written holds the
+  // cards it threw on their piles (CAppCardPile::serialise) and lets it run on.
+  if (reading && endAnim_) endAnim_->stop();
   const int32_t type = type_;
   int16_t status = 0;
   for (CAppCard* c : cards_) {
@@ -59,6 +60,10 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   for (auto& p : piles_) p->layoutCards();
   locateFocusInGrid();
   return 0;
+}
+
+std::vector<CAppCard*> CAppGame::thrownFrom(const CAppCardPile& pile) const {
+  return endAnim_ ? endAnim_->thrownFrom(pile) : std::vector<CAppCard*>{};
 }
 
 bool CAppGame::isConsistent(bool typeMatches) const {

@@ -390,24 +390,32 @@ TEST_F(AppSavedDataTest, AFailedSaveIsToldAndKeepsTheOldFile) {
                            {wince::AtomicWriteStep::Rename, EIO}};
   makeAnn();
   startAgain();
-  const std::vector<uint8_t> before = readFileBytes(database());
-  for (const Fault& f : kFaults) {
-    SCOPED_TRACE(static_cast<int>(f.step));
-    app_->getUserForm()->profile().statistics[0].games = 40;
+  const auto failingSave = [this](const Fault& f) {
     wince::setAtomicWriteFaultForTest(f.step, f.error);
-    EXPECT_LT(app_->getUserForm()->saveProfile(0), 0);
+    EXPECT_FALSE(app_->saveAll());
     wince::setAtomicWriteFaultForTest(f.step, 0);
     frames(1);
+  };
+  uint16_t games = 40;
+  for (const Fault& f : kFaults) {
+    SCOPED_TRACE(static_cast<int>(f.step));
+    const std::vector<uint8_t> before = readFileBytes(database());
+    app_->getUserForm()->profile().statistics[0].games = ++games;
+    failingSave(f);
     EXPECT_EQ(alertText(), stringOf(2037));
     EXPECT_EQ(readFileBytes(database()), before);
     app_->getFormHandler()->closeForm(kAppFormUserAlert);
     frames(1);
+    // Saves go on after every move: while they fail, the player is told once.
+    failingSave(f);
+    EXPECT_EQ(alertText(), u"");
+    EXPECT_EQ(readFileBytes(database()), before);
+    // A save that holds ends the failure: the next one is told again.
+    EXPECT_TRUE(app_->saveAll());
+    EXPECT_NE(readFileBytes(database()), before);
+    frames(1);
+    EXPECT_EQ(alertText(), u"");
   }
-  // Told once per failure, not again while nothing fails.
-  EXPECT_EQ(alertText(), u"");
-  EXPECT_EQ(app_->getUserForm()->saveProfile(0), 0);
-  frames(1);
-  EXPECT_EQ(alertText(), u"");
 }
 
 // A game whose state cannot be written is not kept: the player is told, and

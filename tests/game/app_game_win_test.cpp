@@ -156,25 +156,36 @@ TEST(EndOfGame, BothModesThrowEveryCardOffTheScreenAfterTheFirstWait) {
   }
 }
 
-TEST(EndOfGame, StoppedOrSavedMidFlightTheCardsAreBackOnTheirPiles) {
+TEST(EndOfGame, SavedMidFlightTheCardsFlyOnAndTheRecordHoldsThemOnTheirPiles) {
   Table t = wonFreecell();
   ASSERT_NE(t.game->endGameAnimation(), nullptr);
   EXPECT_FALSE(t.game->isEndAnimationDone());
+  const std::string won = describePiles(*t.game);
   t.services.advanceTime(CAppEndGameAnim::kFirstInterval + 1);
   for (int i = 0; i < 40; ++i) {
     t.game->tick();
     t.services.advanceTime(2);
   }
-  ASSERT_LT(foundationCards(t), 52);
-  // A saved game taken now holds every card where the win left it, and reads
-  // back as a won game whose end has still to be shown.
+  const int left = foundationCards(t);
+  ASSERT_LT(left, 52);
+  const std::vector<CAppCard*> flying = t.game->endGameAnimation()->flying();
+  ASSERT_FALSE(flying.empty());
+  // A saved game taken now (as after every move, or when the device sleeps)
+  // leaves the end running as it was, holds every card where the win left
+  // it, and reads back as a won game whose end has still to be shown.
   const std::vector<uint8_t> saved = t.save();
-  EXPECT_EQ(foundationCards(t), 52);
+  EXPECT_EQ(foundationCards(t), left);
+  EXPECT_EQ(t.game->endGameAnimation()->flying(), flying);
+  EXPECT_FALSE(t.game->isEndAnimationDone());
   Table fresh(kGameFreecell, 1);
   ASSERT_EQ(fresh.load(saved), 0);
+  EXPECT_EQ(describePiles(*fresh.game), won);
   EXPECT_TRUE(fresh.game->isWon());
   EXPECT_TRUE(fresh.game->isEndAnimationRunning());
   EXPECT_TRUE(fresh.game->isEndAnimationDone());
+  // The end runs on to its own end.
+  runOut(t, *t.game->endGameAnimation());
+  EXPECT_EQ(foundationCards(t), 0);
   // A key stops a running animation the same way.
   Table u = wonFreecell();
   u.services.advanceTime(CAppEndGameAnim::kFirstInterval + 1);
