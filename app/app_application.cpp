@@ -101,7 +101,7 @@ int getLaunchSettings(QZApplicationConfig* c) {
   c->classStringId = 7421;
   c->titleStringId = 7420;
   c->menuBarId = 7800;
-  c->creator = QZFourCC("QzSo");
+  c->creator = CAppApplication::kCreator;
   c->blobMapSize = 1400;
   c->blobSetSlots = 130;
   c->planeSlots = 10;

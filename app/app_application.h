@@ -28,6 +28,8 @@ struct CAppSettings;
 
 class CAppApplication : public CQZFApplication {
  public:
+  // The creator code of the game's data and of the player's files.
+  static constexpr uint32_t kCreator = QZFourCC("QzSo");
   // The start's load-screen steps after the framework's.
   static constexpr uint16_t kOwnSteps = 14;
   static constexpr uint16_t kStopSteps = 11;

@@ -160,6 +160,7 @@ uint16_t QZErrorAlertId(int16_t code) {
     case -10: return 4008;
     case -11:
     case -16: return 0;
+    case -12: return 4011;
     case -17: return 4010;
     default: return 4006;
   }

@@ -99,7 +99,8 @@ QZStatus startSettings() {
 QZStatus startResources() {
   CQZResourceManager& manager = CQZResourceManager::instance();
   manager.addSource(std::make_unique<CQZResourceSourceEXE>());
-  return manager.addSourceDatabases(config().creator, QZ_TYPE_ARES);
+  // Without a database of the game's data the start cannot go on, and says so.
+  return manager.addSourceDatabases(config().creator, QZ_TYPE_ARES) < 0 ? QZ_ERR_NO_DATABASE : QZ_OK;
 }
 
 QZStatus startGraphicsAndSound() {
@@ -396,9 +397,10 @@ int WINAPI QZWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   if (status < 0) {
     QZOnError(status);
     QZStopApplication();
-    // The window of a failed start goes too, and with it the power thread.
+    // The window of a failed start goes too, and with it the power thread;
+    // the process ends with status 1, as a start that failed.
     if (ps().main) DestroyWindow(ps().main);
-    return 0;
+    return 1;
   }
   HACCEL accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(config().acceleratorId));
   MSG msg{};

@@ -8,6 +8,7 @@
 #include "base/whole_file.h"
 #include "qz_app_bridge.h"
 #include "qz_database_file.h"
+#include "qz_song.h"
 #include "qz_startup.h"
 #include "qzf_graphics.h"
 #include "wince/runtime.h"
@@ -28,18 +29,23 @@ int WINAPI winMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
 }
 
 // An installed database reads when its header and directory check against
-// its length; the other files (the title song) are taken as they stand.
+// its length and its header names it (the file's own name) as the game's
+// data (its type and the game's creator); the title song reads as a module.
 bool installedFileReads(const char* hostPath) {
   const std::filesystem::path path(hostPath);
-  if (path.extension() != ".pdb") return true;
+  const bool database = path.extension() == ".pdb";
+  if (!database && path.extension() != ".s3m") return true;
   std::vector<uint8_t> bytes;
   std::string error;
+  if (!base::readWholeFile(path, 0xFFFFFFFFu, bytes, error)) return false;
+  if (!database) return AuScreamTrackerSong().loadImage(std::move(bytes)) == 0;
   QZDatabaseHeader header;
   std::vector<QZDatabaseEntry> entries;
-  return base::readWholeFile(path, 0xFFFFFFFFu, bytes, error) &&
-         QZParseDatabase(bytes.data(), bytes.size(), bytes.size(), QZDatabaseKind::Resource, header, entries) ==
+  const std::u16string name = path.stem().u16string();
+  return QZParseDatabase(bytes.data(), bytes.size(), bytes.size(), QZDatabaseKind::Resource, header, entries) ==
              QZ_OK &&
-         header.type == QZFourCC("ARES");
+         header.type == QZFourCC("ARES") && header.creator == CAppApplication::kCreator &&
+         QZDatabaseNameMatches(header.name, name.c_str());
 }
 
 // What the installer sets up: the data the build made goes into the install

@@ -42,26 +42,42 @@ grep -q "^screen=forms" again.txt || { echo "second start did not reach its form
 grep -q 'message-box' again.txt && { echo "second start showed an alert"; exit 1; }
 [ "$(language)" = 1031 ] || { echo "the second start did not keep the stored settings"; exit 1; }
 
-# Installed data damaged (Pellwyn.pdb cut to half, the directory of
-# PellwynFonts.pdb zeroed): the start puts it back from the build's copy, as
-# it does a missing file, and runs with its text.
+# Installed data damaged or stale: Pellwyn.pdb cut to half, a bit of its
+# stored name (bytes 0 and 5) or creator (byte 64) flipped, the directory of
+# PellwynFonts.pdb zeroed, the title song cut or zeroed, and a copy older
+# than the build's file's time that differs from it: each start puts the
+# build's copy back, as it does a missing file, and runs with its text, its
+# music and no alert.
 installed="root/Program Files/Pellwyn"
 printf 'wait 500\ndump mended.txt\n' > mended-script.txt
-for damage in "Pellwyn.pdb cut" "PellwynFonts.pdb zeroed"; do
+flip() { printf "\\x$(printf %02x $(( $(od -An -tu1 -j "$2" -N1 "$1") ^ 1 )))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+for damage in "Pellwyn.pdb cut" "Pellwyn.pdb name0" "Pellwyn.pdb name5" "Pellwyn.pdb creator" \
+              "PellwynFonts.pdb zeroed" "title.s3m cut" "title.s3m zeroed" "PellwynPlay.pdb stale"; do
   file="$installed/${damage%% *}"
   cp "$file" good.pdb
   size=$(stat -c %s "$file")
   count=$(od -An -tu2 --endian=big -j 76 -N2 "$file" | tr -d ' ')
   case $damage in
-    *cut) truncate -s $((size / 2)) "$file" ;;
-    *zeroed) dd if=/dev/zero of="$file" bs=1 seek=78 count=$((count * 10)) conv=notrunc status=none ;;
+    *.pdb\ cut) truncate -s $((size / 2)) "$file" ;;
+    *name0) flip "$file" 0 ;;
+    *name5) flip "$file" 5 ;;
+    *creator) flip "$file" 64 ;;
+    *.pdb\ zeroed) dd if=/dev/zero of="$file" bs=1 seek=78 count=$((count * 10)) conv=notrunc status=none ;;
+    *.s3m\ cut) truncate -s $((size / 3)) "$file" ;;
+    *.s3m\ zeroed) dd if=/dev/zero of="$file" bs=1 count="$size" conv=notrunc status=none ;;
+    *stale) flip "$file" $((size - 1)); touch -d '+1 hour' "$file" ;;
   esac
   rm -f mended.txt
   "$program" --headless --root root --script mended-script.txt 2>mended.err ||
     { echo "$damage: no start"; cat mended.err; exit 1; }
   cmp -s good.pdb "$file" || { echo "$damage: the installed file was not put back"; exit 1; }
-  grep -q "^screen=forms" mended.txt || { echo "$damage: the start did not reach its forms"; exit 1; }
+  grep -q "^screen=forms" mended.txt || { echo "$damage: the start did not reach its forms"; cat mended.txt; exit 1; }
+  grep -q "^music=playing" mended.txt || { echo "$damage: the title song does not play"; cat mended.txt; exit 1; }
+  grep -q 'message-box' mended.txt && { echo "$damage: an alert at the start"; cat mended.txt; exit 1; }
 done
+file="$installed/PellwynFonts.pdb"
+cp "$file" good.pdb
+size=$(stat -c %s "$file")
 # One that cannot be put back (a folder stands where its copy would be
 # written): the start ends at once, naming the file, with status 1.
 truncate -s $((size / 2)) "$file"

@@ -127,8 +127,10 @@ class StartupTest : public ::testing::Test {
     strings_[0] = stringBlock(7419, {u"A title far too long to name a settings database", u"Pellwyn", u"PellwynTest",
                                      u"SOFTWARE\\Apps\\Pellwyn", u"SOFTWARE\\Apps\\Pellwyn"});
     strings_[1] = stringBlock(4000, {u"", u"", u"", u"", u"", u"ERROR|More memory required|memory|Exit",
-                                     u"ERROR|Application Error|internal|Exit", u"ERROR|three fields only|Exit",
-                                     u"ERROR|More memory required|storage|Exit", u"ERROR|Graphics database failed|db|Exit"});
+                                     u"ERROR|Application Error|internal|Exit", u"ERROR|More memory required|heap|Exit",
+                                     u"ERROR|More memory required|storage|Exit", u"ERROR|Graphics database failed|db|Exit",
+                                     u"ERROR|Screen not supported|screen|Exit", u"ERROR|Game data missing|data|Exit",
+                                     u"ERROR|three fields only|Exit"});
     strings_[2] = stringBlock(9460, {u"WARNING|Sure?|Really quit?|OKCancel", u"CONFIRMATION|Ask|Yes or no?|YesNo"});
     for (int i = 0; i < 3; ++i) {
       const UINT block = i == 0 ? 7420 / 16 + 1 : i == 1 ? 4000 / 16 + 1 : 9460 / 16 + 1;
@@ -275,7 +277,7 @@ TEST_F(StartupTest, EachFailingLevelIsReportedAndStopped) {
   };
   const Case cases[] = {
       {"settings", [](StartupTest* t) { t->install(); g_launch.titleId = 7419; }, -1, u"Application Error"},
-      {"no data", [](StartupTest* t) { t->install(false); }, -1, u"Application Error"},
+      {"no data", [](StartupTest* t) { t->install(false); }, -12, u"Game data missing"},
       {"graphics",
        [](StartupTest* t) {
          t->failService([](QZStartServices& s) { s.startGraphics = [](HWND) -> int16_t { return -7; }; });
@@ -289,7 +291,7 @@ TEST_F(StartupTest, EachFailingLevelIsReportedAndStopped) {
        },
        -10, u"More memory required"},
       {"first run", [](StartupTest* t) { t->install(); g_launch.firstRunResult = -2; }, -2, u"More memory required"},
-      {"no object", [](StartupTest* t) { t->install(); g_launch.factoryFails = true; }, -9, nullptr},
+      {"no object", [](StartupTest* t) { t->install(); g_launch.factoryFails = true; }, -9, u"More memory required"},
       {"init", [](StartupTest* t) { t->install(); RecordingApplication::initResult = -7; }, -7,
        u"Graphics database failed"},
   };
@@ -317,12 +319,12 @@ TEST_F(StartupTest, EachFailingLevelIsReportedAndStopped) {
 }
 
 // What WinMain does after a failed start: the report, the stop and the
-// window gone (with its power thread), then 0.
+// window gone (with its power thread), then 1.
 TEST_F(StartupTest, WinMainAfterAFailedStart) {
   failService([](QZStartServices& s) { s.startFont = []() -> int16_t { return -7; }; });
   WCHAR commandLine[1] = {};
   const size_t before = wince::messageBoxLog().size();
-  EXPECT_EQ(QZWinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW), 0);
+  EXPECT_EQ(QZWinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW), 1);
   ASSERT_EQ(wince::messageBoxLog().size(), before + 1);
   EXPECT_EQ(wince::messageBoxLog().back().caption, u"Graphics database failed");
   EXPECT_EQ(QZGetMainWindow(), nullptr);
@@ -603,7 +605,7 @@ TEST_F(StartupTest, AlertAnswersAndUnknownErrors) {
     uint16_t result;
   };
   for (const Case c : {Case{9460, IDOK, 0}, Case{9460, IDCANCEL, 1}, Case{9461, IDYES, 0}, Case{9461, IDNO, 1},
-                       Case{4007, IDOK, 0xFFFF}, Case{999, IDOK, 0xFFFF}}) {
+                       Case{4007, IDOK, 0}, Case{4012, IDOK, 0xFFFF}, Case{999, IDOK, 0xFFFF}}) {
     answer_ = c.answer;
     EXPECT_EQ(QZAlert(c.id), c.result) << c.id;
   }
@@ -614,7 +616,7 @@ TEST_F(StartupTest, AlertAnswersAndUnknownErrors) {
   };
   for (const ErrorCase c : {ErrorCase{-2, 1, 4005}, ErrorCase{-7, 1, 4009}, ErrorCase{-9, 1, 4007},
                             ErrorCase{-10, 1, 4008}, ErrorCase{-11, 1, 0}, ErrorCase{-16, 1, 0},
-                            ErrorCase{-17, 1, 4010}, ErrorCase{-3, 2, 4006}}) {
+                            ErrorCase{-12, 1, 4011}, ErrorCase{-17, 1, 4010}, ErrorCase{-3, 2, 4006}}) {
     EXPECT_EQ(QZOnError(c.code), c.result) << c.code;
     EXPECT_EQ(QZErrorAlertId(c.code), c.alert) << c.code;
   }

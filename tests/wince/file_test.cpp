@@ -297,23 +297,85 @@ TEST_F(FileTest, InstallCopiesTheBuildsDataAndSetsMissingValues) {
             ERROR_SUCCESS);
   RegCloseKey(k);
 
-  // A rebuilt data file arrives; one the program changed since stays.
+  // The copies are renewed by their bytes, whatever the files' times say: a
+  // build file older than its copy but different (a downgrade, a rebuild of
+  // older sources) arrives, and so does a newer one; a copy changed or
+  // damaged since is put back; a copy that holds the build's bytes is left
+  // alone.
   fs::path installed = root_ / "Program Files" / "Pellwyn";
-  std::ofstream(installed / "songs" / "s.it") << "changed by the program";
-  fs::last_write_time(installed / "songs" / "s.it", fs::file_time_type::clock::now() + std::chrono::hours(1));
-  std::ofstream(data / "a.pdb") << "build 2";
-  fs::last_write_time(data / "a.pdb", fs::file_time_type::clock::now() + std::chrono::hours(2));
+  const auto at = [](const fs::path& file, std::chrono::hours shift) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() + shift);
+  };
+  std::ofstream(installed / "songs" / "s.it") << "changed since";
+  at(installed / "songs" / "s.it", std::chrono::hours(1));
+  std::ofstream(data / "a.pdb") << "build 0";
+  at(data / "a.pdb", -std::chrono::hours(2));
+  std::ofstream(data / "b.pdb") << "new file";
+  at(installed / "a.pdb", std::chrono::hours(3));
   ASSERT_TRUE(wince::installProgram(data, u"\\Program Files\\Pellwyn", key, values, 2));
-  std::string content;
-  std::getline(std::ifstream(installed / "a.pdb"), content);
-  EXPECT_EQ(content, "build 2");
-  std::getline(std::ifstream(installed / "songs" / "s.it"), content);
-  EXPECT_EQ(content, "changed by the program");
+  const auto text = [](const fs::path& file) {
+    std::string content;
+    std::getline(std::ifstream(file), content);
+    return content;
+  };
+  EXPECT_EQ(text(installed / "a.pdb"), "build 0");
+  EXPECT_EQ(text(installed / "b.pdb"), "new file");
+  EXPECT_EQ(text(installed / "songs" / "s.it"), "song");
+  const auto renewed = fs::last_write_time(installed / "a.pdb");
+  ASSERT_TRUE(wince::installProgram(data, u"\\Program Files\\Pellwyn", key, values, 2));
+  EXPECT_EQ(fs::last_write_time(installed / "a.pdb"), renewed) << "a sound copy was written again";
   ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k), ERROR_SUCCESS);
   size = sizeof dir;
   ASSERT_EQ(RegQueryValueEx(k, u"SaveDir", nullptr, nullptr, reinterpret_cast<BYTE*>(dir), &size), ERROR_SUCCESS);
   EXPECT_EQ(std::u16string(dir), u"\\Storage Card");
   RegCloseKey(k);
+  EXPECT_TRUE(wince::takeInstallRepairs().empty());
+}
+
+// A folder value damaged (one letter changed) names a folder that does not
+// exist while the installer's does: the start puts the installer's value
+// back and tells what it changed, once. A value naming a folder that exists
+// is the user's choice and stays.
+TEST_F(FileTest, InstallPutsBackAFolderValueThatNamesNoFolder) {
+  const wince::InstallValue values[] = {{u"InstallDir", u"\\Program Files\\Pellwyn"},
+                                        {u"SaveDir", u"\\My Documents\\Pellwyn"}};
+  const WCHAR* key = u"SOFTWARE\\Apps\\Pellwyn";
+  ASSERT_TRUE(wince::installProgram({}, u"\\Program Files\\Pellwyn", key, values, 2));
+  fs::create_directories(root_ / "My Documents" / "Pellwyn");
+  fs::create_directories(root_ / "Storage Card");
+  const auto set = [key](const char16_t* name, const std::u16string& value) {
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+  };
+  const auto get = [key](const char16_t* name) {
+    HKEY k;
+    WCHAR text[64] = {};
+    DWORD size = sizeof text - sizeof(WCHAR);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueEx(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    RegCloseKey(k);
+    return std::u16string(text);
+  };
+  set(u"InstallDir", u"\\Program Files\\Pellwxn");
+  set(u"SaveDir", u"\\My Documents\\Pellwym");
+  ASSERT_TRUE(wince::installProgram({}, u"\\Program Files\\Pellwyn", key, values, 2));
+  EXPECT_EQ(get(u"InstallDir"), u"\\Program Files\\Pellwyn");
+  EXPECT_EQ(get(u"SaveDir"), u"\\My Documents\\Pellwyn");
+  const std::vector<wince::InstallRepair> told = wince::takeInstallRepairs();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].name, u"SaveDir");
+  EXPECT_EQ(told[1].was, u"\\My Documents\\Pellwym");
+  EXPECT_EQ(told[1].now, u"\\My Documents\\Pellwyn");
+  EXPECT_TRUE(wince::takeInstallRepairs().empty());
+
+  set(u"SaveDir", u"\\Storage Card");
+  ASSERT_TRUE(wince::installProgram({}, u"\\Program Files\\Pellwyn", key, values, 2));
+  EXPECT_EQ(get(u"SaveDir"), u"\\Storage Card");
+  EXPECT_TRUE(wince::takeInstallRepairs().empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "wince/types.h"
 
@@ -35,6 +36,15 @@ struct InstallValue {
 // Whether an installed file (a host path) reads as its program needs it; a
 // program without one takes every file as it stands.
 using InstalledFileCheck = bool (*)(const char* hostPath);
+
+// A registry value of the program's install that named a folder which does
+// not exist, while the folder the installer named does: the start put the
+// installer's value back (name, the value it held, the value it holds now).
+// Each repair is told once: takeInstallRepairs empties the list.
+struct InstallRepair {
+  std::u16string name, was, now;
+};
+std::vector<InstallRepair> takeInstallRepairs();
 
 // Replaces the device file `devicePath` with `size` bytes in one step (a
 // temporary file beside it, synced to disk, renamed over the old one): when

@@ -25,16 +25,17 @@ std::filesystem::path defaultDeviceRoot(std::string_view program);
 // empty when the host path lies outside it.
 std::u16string devicePath(const std::filesystem::path& hostPath);
 
-// First-start install: what an installer would have done. Creates the
-// program's install folder `installDir` (a device path, with every missing
-// folder above it) and copies the files of hostDataFolder (with its
-// sub-folders) into it, each one that is missing there or older than the
-// build's copy, so a rebuild's data arrives and a file the program changed
-// later stays; then, in HKEY_LOCAL_MACHINE key `registryKey`, sets each
-// REG_SZ value of `values` that does not exist yet. An installed file that
-// fails `reads` (when given) is copied again like a missing one. Returns
-// false when a folder cannot be made, a copy fails, an installed file still
-// fails `reads` (then named in *damaged) or the registry write fails.
+// First-start install: what an installer would have done, at every start.
+// Creates the program's install folder `installDir` (a device path, with
+// every missing folder above it) and copies the files of hostDataFolder
+// (with its sub-folders) into it, each one that is missing there or holds
+// other bytes than the build's (whatever the files' times say: a damaged,
+// older or newer copy is renewed); then, in HKEY_LOCAL_MACHINE key
+// `registryKey`, sets each REG_SZ value of `values` that does not exist yet,
+// and puts back one that names a folder which does not exist where the
+// installer's folder does (told by takeInstallRepairs). Returns false when a
+// folder cannot be made, a copy fails, an installed file fails `reads` (when
+// given: then named in *damaged) or the registry write fails.
 bool installProgram(const std::filesystem::path& hostDataFolder, const WCHAR* installDir, const WCHAR* registryKey,
                     const InstallValue* values, size_t valueCount, InstalledFileCheck reads = nullptr,
                     std::filesystem::path* damaged = nullptr);
