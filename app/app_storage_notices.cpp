@@ -1,5 +1,6 @@
 #include "app_storage_notices.h"
 
+#include <algorithm>
 
 #include "app_application.h"
 #include "app_form_ids.h"
@@ -8,6 +9,7 @@
 #include "qz_lifecycle.h"
 #include "qz_preferences.h"
 #include "qzf_resource.h"
+#include "wince/file.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr uint16_t kButton = 1;
 constexpr int32_t kOk = 1010;
 
 // The text string of each kind, in the order of the kinds.
-constexpr uint16_t kKindText[] = {2031, 2032, 2033, 2034, 2037, 2038};
+constexpr uint16_t kKindText[] = {2031, 2032, 2033, 2034, 2037, 2038, 2046, 2047};
 
 void replaceAll(std::u16string& text, std::u16string_view token, const std::u16string& value) {
   for (size_t at = text.find(token); at != std::u16string::npos; at = text.find(token, at + value.size())) {
@@ -40,6 +42,12 @@ void replaceAll(std::u16string& text, std::u16string_view token, const std::u16s
 std::u16string addedToName(const std::u16string& copy) {
   const size_t added = copy.rfind(u".damaged.");
   return added == std::u16string::npos ? copy : copy.substr(added);
+}
+
+// A device folder as the game's fonts can show it: they have no backslash.
+std::u16string shownFolder(std::u16string folder) {
+  std::replace(folder.begin(), folder.end(), u'\\', u'/');
+  return folder;
 }
 
 }  // namespace
@@ -98,6 +106,11 @@ uint16_t settingsText(const QZPreferencesDamage& damage) {
 std::u16string CAppStorageNotices::textOf(const Notice& notice) {
   const uint16_t id = notice.kind == kSettingsDamaged ? settingsText(notice.settings) : kKindText[notice.kind];
   std::u16string text = CQZFResourceManager::getStringText(id);
+  if (notice.kind == kSaveFolderMended || notice.kind == kDataFolderMended) {
+    replaceAll(text, u"#b", shownFolder(notice.folderWas));
+    replaceAll(text, u"#c", shownFolder(notice.folderNow));
+    return text;
+  }
   if (notice.kind != kSaveFailed) {
     text += u" ";
     text += CQZFResourceManager::getStringText(notice.copy.empty() ? kCopyFailed : kCopyKept);
@@ -111,6 +124,11 @@ std::u16string CAppStorageNotices::textOf(const Notice& notice) {
 void CAppStorageNotices::showNext() {
   if (QZPreferencesDamage settings; QZTakePreferencesDamage(settings)) {
     pending_.push_back({kSettingsDamaged, u"", settings.copy, settings});
+  }
+  for (const wince::InstallRepair& repair : wince::takeInstallRepairs()) {
+    if (repair.name != u"SaveDir" && repair.name != u"InstallDir") continue;
+    pending_.push_back({repair.name == u"SaveDir" ? kSaveFolderMended : kDataFolderMended, u"", u"", {}, repair.was,
+                        repair.now});
   }
   CQZFFormHandler* handler = app_.getFormHandler();
   if (pending_.empty() || !handler || handler->findForm(kAppFormUserAlert)) return;

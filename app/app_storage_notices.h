@@ -16,7 +16,16 @@ class CAppApplication;
 
 class CAppStorageNotices {
  public:
-  enum Kind : uint8_t { kProfileLost, kPartDropped, kSavedGameDropped, kSettingsDamaged, kSaveFailed, kRepaired };
+  enum Kind : uint8_t {
+    kProfileLost,
+    kPartDropped,
+    kSavedGameDropped,
+    kSettingsDamaged,
+    kSaveFailed,
+    kRepaired,
+    kSaveFolderMended,
+    kDataFolderMended,
+  };
 
   explicit CAppStorageNotices(CAppApplication& application) : app_(application) {}
 
@@ -28,8 +37,9 @@ class CAppStorageNotices {
   // The result of a whole save: a failure is told (once, as above), a save
   // that held ends the failures told.
   void noteSave(bool saved);
-  // Once per frame: takes the settings database's damage, then shows the
-  // next notice unless a players' alert is open already.
+  // Once per frame: takes the settings database's damage and the folders of
+  // the registry that the start put back, then shows the next notice unless
+  // a players' alert is open already.
   void showNext();
   // While the program stops, after a save that failed: a message box says so
   // (also when the failure was told before: what was played since is lost).
@@ -43,6 +53,8 @@ class CAppStorageNotices {
     std::u16string copy;  // device path of the copy kept aside, empty for none
     // Of the settings database: what went back to its defaults.
     QZPreferencesDamage settings = {};
+    // Of a folder put back: the one the registry named, and the one used again.
+    std::u16string folderWas = {}, folderNow = {};
   };
   static std::u16string textOf(const Notice& notice);
 

@@ -90,6 +90,22 @@ grep -q "the installed file .*PellwynFonts.pdb is damaged" damaged.err ||
 rmdir "$file.tmp"
 cp good.pdb "$file"
 
+# A letter of a folder value of the registry changed (SaveDir, InstallDir):
+# the start puts the installer's value back, finds the settings and the
+# installed data where they are, and says so in the players' alert.
+for value in SaveDir InstallDir; do
+  cp root/registry.txt registry.good
+  sed -i -E "s/^(value \"$value\" sz \".*)n\"$/\1x\"/" root/registry.txt
+  grep -q "^value \"$value\" sz \".*x\"$" root/registry.txt || { echo "$value: not changed"; exit 1; }
+  rm -f mended.txt
+  "$program" --headless --root root --script mended-script.txt 2>mended.err ||
+    { echo "$value changed: no start"; cat mended.err; exit 1; }
+  cmp -s registry.good root/registry.txt || { echo "$value changed: not put back"; diff registry.good root/registry.txt; exit 1; }
+  grep -q "^forms=.* 1194$" mended.txt || { echo "$value changed: not told"; cat mended.txt; exit 1; }
+  grep -q "^gadget=1194:20:.*/Pellwyx.*/Pellwyn" mended.txt || { echo "$value changed: the alert does not say where"; cat mended.txt; exit 1; }
+  [ "$(language)" = 1031 ] || { echo "$value changed: the settings were not found"; exit 1; }
+done
+
 # Suspended, the frames stop; resumed, they go on.
 printf 'wait 500\nsuspend\nwait 100\ndump s0.txt\nwait 1000\ndump s1.txt\nresume\nwait 500\ndump s2.txt\n' > power.txt
 "$program" --headless --root root --script power.txt 2>/dev/null
