@@ -143,7 +143,9 @@ int16_t CAppGameForm::open(uint16_t formId, uint32_t param) {
 
 int16_t CAppGameForm::serialise(SerialiseStream& stream) {
   if (!game_) return 0;
-  game_->gameClock().stop();
+  // The program's stop stops the clock, so that the time stored is the time
+  // played; a save while the game is played leaves it counting.
+  if (app_->isStopping()) game_->gameClock().stop();
   return game_->serialise(stream);
 }
 
@@ -644,4 +646,6 @@ void CAppGameForm::describe(std::string& out) const {
   out += "game.redo=" + std::to_string(game_->state().redoSize()) + "\n";
   // A won game stays won while its end throws the cards off the table.
   out += "game.won=" + std::to_string(game_->isWon() || game_->isEndAnimationRunning() ? 1 : 0) + "\n";
+  // The whole seconds played.
+  out += "game.seconds=" + std::to_string(game_->gameClock().getElapsed() / 100) + "\n";
 }
