@@ -236,6 +236,19 @@ def registry(args, build):
                     5, size)
 
 
+def save(args, build):
+    """Pellwyn's save after a move in a game of 10 and of 1,000 moves, beside the floor of any save of
+    that file: one atomic write of its bytes. Each side's counter `bytes` is what one save writes."""
+    section("Pellwyn's save after a move: CPU µs")
+    binary = build / "bench/pellwyn_save/bench_pellwyn_save"
+    last = google_rows(args, binary,
+                       [(f"{moves} moves", f"BM_SaveAfterMove/{moves}",
+                         {"atomic write": f"BM_AtomicWriteOfThePlayersFile/{moves}"}) for moves in (10, 1000)],
+                       5, 1e3)
+    for moves in (10, 1000):
+        print(f"{moves} moves: a save writes {last[f'BM_SaveAfterMove/{moves}']['bytes']:.0f} bytes", flush=True)
+
+
 # Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
 # Select deals a Klondike game (leaving the title stops its song; the play screen has none), Back closes
 # the first deal's tour, and the program sits on the dealt table, its state written to quiet.txt, until
@@ -328,7 +341,7 @@ def main():
     parser.add_argument("--earlier", help="the window section's other side: a Release build of earlier code "
                                           "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
     parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "registry",
-                                                        "idle"])
+                                                        "save", "idle"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"start {time.strftime('%F %T', time.gmtime())} UTC, load {load()}, pinned to cpu {args.cpu}, "
@@ -342,7 +355,7 @@ def main():
                 idle(args, build, work)
             else:
                 {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window,
-                 "registry": registry}[name](args, build)
+                 "registry": registry, "save": save}[name](args, build)
     print(f"end {time.strftime('%F %T', time.gmtime())} UTC, load {load()}", flush=True)
 
 
