@@ -47,6 +47,10 @@ struct Registry {
   bool copyPending = false;
   bool damageToTell = false;
   wince::RegistryDamage damage;
+  // Open batches (RegistryBatch), and the tree as it was before the first
+  // change of the outermost one.
+  int batches = 0;
+  std::optional<wince::detail::RegistryTree> batchBefore;
 };
 
 Registry& registry() {
@@ -223,16 +227,18 @@ LONG withKey(HKEY key, Body body) {
 
 // As withKey for a change: body(key, where, keep) calls keep() just before
 // it changes the tree, which is then saved (or, when saving fails, undone);
-// a body that changes nothing never calls it, and nothing is written.
+// a body that changes nothing never calls it, and nothing is written. Inside
+// a batch the change waits for the batch's end.
 template <typename Body>
 LONG changeKey(HKEY key, Body body) {
   return withKey(key, [&body](Registry& r, RegistryKey& k, OpenKey& where) {
-    std::optional<wince::detail::RegistryTree> before;
+    std::optional<wince::detail::RegistryTree> own;
+    std::optional<wince::detail::RegistryTree>& before = r.batches > 0 ? r.batchBefore : own;
     const auto keep = [&] {
       if (!before) before = r.tree;
     };
     LONG status = body(k, where, keep);
-    return status != ERROR_SUCCESS || !before ? status : commit(r, std::move(*before));
+    return status != ERROR_SUCCESS || !own ? status : commit(r, std::move(*own));
   });
 }
 
@@ -251,6 +257,28 @@ void reloadRegistry() {
   r.copyPending = false;
   r.damageToTell = false;
   r.damage = {};
+  r.batchBefore.reset();
+}
+
+RegistryBatch::RegistryBatch() {
+  Registry& r = registry();
+  r.mutex.lock();
+  ++r.batches;
+}
+
+RegistryBatch::~RegistryBatch() { commit(); }
+
+LONG RegistryBatch::commit() {
+  if (!open_) return ERROR_SUCCESS;
+  open_ = false;
+  Registry& r = registry();
+  LONG status = ERROR_SUCCESS;
+  if (--r.batches == 0 && r.batchBefore) {
+    status = ::commit(r, std::move(*r.batchBefore));
+    r.batchBefore.reset();
+  }
+  r.mutex.unlock();
+  return status;
 }
 
 bool takeRegistryDamage(RegistryDamage* damage) {
