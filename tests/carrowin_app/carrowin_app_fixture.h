@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device_screen.h"
+#include "file_bytes.h"
 #include "sol_app.h"
 #include "sol_main_wnd.h"
 #include "sol_test_support.h"
@@ -101,11 +102,24 @@ class CarrowinAppTest : public ::testing::Test {
     Start();
   }
   // The program dies (no orderly close, nothing saved), then starts again
-  // as a new process would, reading the registry from its file.
-  void KillAndRestart() {
+  // as a new process would, reading the registry from its file. Taking the
+  // windows down here runs the program's code (a window that goes loses the
+  // focus, and the program saves): the registry file goes back to what the
+  // kill left (or to `killedAt`, the file as an earlier moment left it).
+  void KillAndRestart(const std::vector<uint8_t>* killedAt = nullptr) {
+    namespace fs = std::filesystem;
+    const fs::path file = wince::registryFilePath();
+    const bool existed = killedAt || fs::exists(file);
+    const std::vector<uint8_t> left = killedAt ? *killedAt : readFileBytes(file);
     ExitInstance();
     wince::resetWindowing();
     wince::useRealClock();
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    if (existed) {
+      std::ofstream(file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(left.data()), static_cast<std::streamsize>(left.size()));
+    }
     wince::reloadRegistry();
     Start();
   }

@@ -107,6 +107,69 @@ TEST_F(KlondikeTest, AGameIsWonByTapsAndCountedAsWon) {
   EXPECT_EQ(Stats().won, 1);
 }
 
+// Each act of the player's is on the device once it is done: killed right
+// after it, the program comes back to it, with the seconds played up to the
+// device's sleep or up to the moment the player left for another window.
+TEST_F(KlondikeTest, EachActIsOnTheDeviceOnceItIsDone) {
+  const struct Case {
+    const char* act;
+    std::function<void()> run;
+  } cases[] = {
+      {"a move", [&] { TapStock(); }},
+      {"an undo", [&] { Command(kSolCmdUndo); }},
+      {"the device's sleep",
+       [&] {
+         wince::runFor(5000);
+         ::SendMessage(Main().m_hWnd, kSolMsgDeviceSleeps, 0, 0);
+       }},
+      {"another program's window over the game",
+       [&] {
+         wince::runFor(5000);
+         ::SendMessage(Main().m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+       }},
+  };
+  Deal(kSolTapping, 4);
+  TapStock();
+  TapStock();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    const auto before = std::make_pair(Rules().History()->Count(), Main().Elapsed());
+    c.run();
+    ASSERT_NE(std::make_pair(Rules().History()->Count(), Main().Elapsed()), before);  // the act changed something
+    const std::vector<SolCardState> cards = Rules().Cards();
+    const size_t history = Rules().History()->Count();
+    const uint32_t seconds = Main().Elapsed();
+    KillAndRestart();
+    EXPECT_EQ(Rules().History()->Count(), history);
+    EXPECT_EQ(Main().Elapsed(), seconds);
+    for (size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(Rules().Cards()[i].pile, cards[i].pile) << "card " << i;
+  }
+}
+
+// A won game leaves the saved state as it is counted: whatever saves while
+// the winner's name is asked (the device's sleep, another window), a kill
+// there brings back a new deal, never the won game to be won and counted
+// again.
+TEST_F(KlondikeTest, AWonGameNeverComesBackAfterAKill) {
+  Deal(kSolTapping, 7);
+  Endgame();
+  answer = IDCANCEL;
+  std::vector<uint8_t> killedThere;
+  onDialog = [&](HWND) {
+    ::SendMessage(Main().m_hWnd, kSolMsgDeviceSleeps, 0, 0);
+    ::SendMessage(Main().m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    killedThere = readFileBytes(wince::registryFilePath());
+  };
+  for (const SolMove& m : EndgameMoves()) TapMove(m);
+  ASSERT_EQ(dialogs.size(), 1u);  // the name was asked (and not given)
+  ASSERT_FALSE(killedThere.empty());
+  KillAndRestart(&killedThere);
+  EXPECT_EQ(Rules().History()->Count(), 0u);
+  EXPECT_FALSE(Rules().Finished());
+  EXPECT_EQ(Stats().played, 1);
+  EXPECT_EQ(Stats().won, 1);
+}
+
 // A card is played by moving it: two quick taps on an ace that fits a
 // foundation, in both pointer modes and with the keys, leave it where it is,
 // and the hint lists no tap but the stock's.

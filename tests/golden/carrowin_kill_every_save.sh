@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A Carrowin build killed at every replacement of a device file in turn
 # (WINCE_KILL_AT_REPLACE=N, N = 1, 2, ... until a run ends by itself), in two
-# sequences of acts: a start, a move, Restart, a move, New Game and the close;
+# sequences of acts: a start, a move, Undo, the move again, Restart, a move,
+# New Game and the close;
 # and a start, the last move of a won game, its name, its best times and the
 # next deal. After each kill the next start must show the game as it was
 # before the act in progress or after it (after a won game: any new deal),
@@ -124,8 +125,13 @@ $(state "$work/$name.ref.$done_k" | head -4)"
   echo "$name: $((n - 1)) kills, each followed by a start that lost at most the act in progress"
 }
 
-# The acts of a game: a move, Restart, the same move, New Game; then the close.
+# The acts of a game: a move, Undo, the move again, Restart, the same move,
+# New Game; then the close.
 sweep acts "$first_move
+step
+tapcontrol 40002
+step
+$first_move
 step
 tapcontrol 40004
 pick Restart Game
@@ -134,7 +140,7 @@ $first_move
 step
 tapcontrol 40004
 pick New Game
-step" "0.0.0 0.0.0 1.0.0 1.0.0 2.0.0" ""
+step" "0.0.0 0.0.0 0.0.0 0.0.0 1.0.0 1.0.0 2.0.0" ""
 
 # The won game: the line played up to its last move without a kill, then the
 # last move, the name and the best times, and the next deal.
