@@ -154,11 +154,11 @@ TEST_F(KlondikeTest, AWonGameNeverComesBackAfterAKill) {
   Deal(kSolTapping, 7);
   Endgame();
   answer = IDCANCEL;
-  std::vector<uint8_t> killedThere;
+  DeviceFiles killedThere;
   onDialog = [&](HWND) {
     ::SendMessage(Main().m_hWnd, kSolMsgDeviceSleeps, 0, 0);
     ::SendMessage(Main().m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
-    killedThere = readFileBytes(wince::registryFilePath());
+    killedThere = RegistryFiles();
   };
   for (const SolMove& m : EndgameMoves()) TapMove(m);
   ASSERT_EQ(dialogs.size(), 1u);  // the name was asked (and not given)

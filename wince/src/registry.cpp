@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "base/damaged_copy.h"
 #include "base/whole_file.h"
+#include "registry_journal.h"
 #include "registry_store.h"
 #include "system_handles.h"
 #include "wince/host/file.h"
@@ -30,6 +32,23 @@ using wince::detail::RegistryValue;
 namespace {
 
 constexpr uintmax_t kMaxFileSize = 64u << 20;
+// A commit goes to the journal (registry_journal.h) when the file is at
+// least journalFrom() bytes, its record at most a kRecordShare-th of the
+// file, and the journal stays within a kJournalShare-th of it; otherwise the
+// file is written whole, taking the journal in.
+constexpr size_t kRecordShare = 8;
+constexpr size_t kJournalShare = 2;
+
+// 64 KiB, or WINCE_REGISTRY_JOURNAL_FROM bytes (for the tests).
+size_t journalFrom() {
+  static const size_t from = [] {
+    const char* text = std::getenv("WINCE_REGISTRY_JOURNAL_FROM");
+    char* end = nullptr;
+    const unsigned long long value = text ? std::strtoull(text, &end, 10) : 0;
+    return text && *text && *end == 0 ? static_cast<size_t>(value) : size_t{64} << 10;
+  }();
+  return from;
+}
 
 // An open key: its root and the folded names below it.
 struct OpenKey {
@@ -51,6 +70,12 @@ struct Registry {
   // change of the outermost one.
   int batches = 0;
   std::optional<wince::detail::RegistryTree> batchBefore;
+  // The journal: its first line (naming the file as last written whole),
+  // that file's size (0 while the next commit must write it whole) and the
+  // journal's own size (0: none yet).
+  std::string journalHeader;
+  size_t fileSize = 0;
+  size_t journalSize = 0;
 };
 
 Registry& registry() {
@@ -95,28 +120,59 @@ bool readWhole(const fs::path& path, std::string* text) {
   return base::readWholeFile(path, kMaxFileSize, *text, error);
 }
 
-// Reads the file, keeping every sound key and value. When anything was left
-// out, a copy of the file is kept aside, the file is written again with what
-// was kept, and the program may ask what was lost (takeRegistryDamage).
+// The file as last written whole is `text`: the journal starts anew.
+void followFile(Registry& r, std::string_view text) {
+  r.journalHeader = wince::detail::journalHeader(text);
+  r.fileSize = text.size();
+  r.journalSize = 0;
+}
+
+// Writes the whole file, which takes in the journal; false when it could
+// not (then the next commit tries again).
+bool writeWhole(Registry& r) {
+  const std::string text = wince::detail::writeRegistryText(r.tree);
+  if (!keepDamagedCopy(r) || !wince::writeFileAtomically(wince::registryFilePath(), text.data(), text.size())) {
+    r.fileSize = 0;
+    return false;
+  }
+  followFile(r, text);
+  std::error_code ignored;
+  fs::remove(wince::registryJournalPath(), ignored);
+  return true;
+}
+
+// Reads the file, keeping every sound key and value, and the changes that
+// the journal holds for it. When anything was left out, a copy of the file
+// is kept aside, the file is written again with what was kept, and the
+// program may ask what was lost (takeRegistryDamage).
 void load(Registry& r) {
   r.loaded = true;
   r.tree = {};
+  followFile(r, "");
   const fs::path path = wince::registryFilePath();
   std::error_code error;
-  if (!fs::exists(path, error)) return;
+  if (!fs::exists(path, error)) {
+    fs::remove(wince::registryJournalPath(), error);
+    return;
+  }
   std::string text;
   const std::vector<wince::detail::RegistryDrop> dropped =
       readWhole(path, &text) ? wince::detail::readRegistryText(text, r.tree)
                              : std::vector<wince::detail::RegistryDrop>{{0, "cannot be read"}};
-  if (dropped.empty()) return;
+  if (dropped.empty()) {
+    followFile(r, text);
+    std::string journal;
+    if (!fs::exists(wince::registryJournalPath(), error)) return;
+    if (readWhole(wince::registryJournalPath(), &journal)) wince::detail::replayJournal(journal, text, r.tree);
+    writeWhole(r);
+    return;
+  }
   std::fprintf(stderr, "registry: %s is damaged: %zu line(s) left out (first: line %zu, %s); the rest is kept\n",
                path.c_str(), dropped.size(), dropped.front().line, dropped.front().why.c_str());
   r.damage = {static_cast<DWORD>(dropped.size()), u""};
   r.damageToTell = true;
   r.copyPending = true;
-  if (!keepDamagedCopy(r)) return;
-  const std::string kept = wince::detail::writeRegistryText(r.tree);
-  wince::writeFileAtomically(path, kept.data(), kept.size());
+  writeWhole(r);
 }
 
 // Called with the registry's lock held.
@@ -177,12 +233,34 @@ HKEY newHandle(Registry& r, const OpenKey& where) {
   return handle;
 }
 
-// Saves after a change; on failure the change is undone from `before`.
-LONG commit(Registry& r, wince::detail::RegistryTree&& before) {
-  const std::string text = wince::detail::writeRegistryText(r.tree);
-  if (keepDamagedCopy(r) && wince::writeFileAtomically(wince::registryFilePath(), text.data(), text.size())) {
-    return ERROR_SUCCESS;
+// Appends a commit's record to the journal (the first one with the
+// journal's first line, in a new file).
+bool appendRecord(Registry& r, const std::string& record) {
+  if (r.journalSize > 0) {
+    if (!wince::appendToFileDurably(wince::registryJournalPath(), record.data(), record.size())) return false;
+    r.journalSize += record.size();
+    return true;
   }
+  const std::string text = r.journalHeader + record;
+  if (!wince::writeFileAtomically(wince::registryJournalPath(), text.data(), text.size())) return false;
+  r.journalSize = text.size();
+  return true;
+}
+
+// Saves after a change, in the journal when the change is small beside the
+// file, else in the whole file; on failure the change is undone from
+// `before`.
+LONG commit(Registry& r, wince::detail::RegistryTree&& before) {
+  if (r.fileSize > 0 && r.fileSize >= journalFrom() && !r.copyPending) {
+    const std::string record = wince::detail::journalRecord(before, r.tree);
+    if (record.empty()) return ERROR_SUCCESS;
+    if (record.size() <= r.fileSize / kRecordShare && r.journalSize + record.size() <= r.fileSize / kJournalShare) {
+      if (appendRecord(r, record)) return ERROR_SUCCESS;
+      r.tree = std::move(before);
+      return ERROR_WRITE_FAULT;
+    }
+  }
+  if (writeWhole(r)) return ERROR_SUCCESS;
   r.tree = std::move(before);
   return ERROR_WRITE_FAULT;
 }
@@ -248,6 +326,8 @@ namespace wince {
 
 fs::path registryFilePath() { return deviceRoot() / "registry.txt"; }
 
+fs::path registryJournalPath() { return deviceRoot() / "registry.journal"; }
+
 void reloadRegistry() {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
@@ -258,6 +338,13 @@ void reloadRegistry() {
   r.damageToTell = false;
   r.damage = {};
   r.batchBefore.reset();
+  followFile(r, "");
+}
+
+void compactRegistry() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  if (r.loaded && r.journalSize > 0) writeWhole(r);
 }
 
 RegistryBatch::RegistryBatch() {
