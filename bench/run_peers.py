@@ -236,6 +236,35 @@ def registry(args, build):
                     5, size)
 
 
+def saves(args, build):
+    """A Carrowin save after a move or an undo with 10 and 5,000 moves of history, against the same
+    benchmark built from the code before a save was one commit (--earlier-saves): real µs and bytes
+    written a save, the registry in $TMPDIR (put it on the disk to be measured: the flush is most of a
+    save). The cost stays flat when the two lengths cost the same."""
+    if not args.earlier_saves:
+        print("== saves: skipped (no --earlier-saves build)", flush=True)
+        return
+    section("Carrowin save after a move: real µs a save, bytes written a save")
+    earlier = (ROOT / args.earlier_saves).resolve() / "bench/carrowin_save/bench_carrowin_save"
+    names = [f"BM_SaveAfterMove/{moves}/real_time" for moves in (10, 5000)]
+    ours = {name: [] for name in names}
+    theirs = {name: [] for name in names}
+    written = {}
+    for _ in range(args.passes):
+        for side, binary, into in (("ours", build / "bench/carrowin_save/bench_carrowin_save", ours),
+                                   ("earlier", earlier, theirs)):
+            for name, (_, row) in benchmark_medians(binary, names, 5, args.cpu).items():
+                into[name].append(row["real_time"])
+                written[(side, name)] = row["bytes"]
+    for name in names:
+        report(name, ours[name], {"earlier": theirs[name]})
+        print(f"  bytes written a save: ours {written[('ours', name)]:.0f}, earlier {written[('earlier', name)]:.0f}",
+              flush=True)
+    for side, values in (("ours", ours), ("earlier", theirs)):
+        growth = [b / a for a, b in zip(values[names[0]], values[names[1]])]
+        print(f"  {side}: 5,000 moves / 10 moves {spread(growth)}", flush=True)
+
+
 # Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
 # Select deals a Klondike game (leaving the title stops its song; the play screen has none), Back closes
 # the first deal's tour, and the program sits on the dealt table, its state written to quiet.txt, until
@@ -327,8 +356,10 @@ def main():
     parser.add_argument("--cpu", type=int, default=1, help="the processor every run is pinned to")
     parser.add_argument("--earlier", help="the window section's other side: a Release build of earlier code "
                                           "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
+    parser.add_argument("--earlier-saves", help="the saves section's other side: a Release build of earlier code "
+                                                "(bench/carrowin_save/build_earlier.sh DIR makes DIR/build/rel)")
     parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "registry",
-                                                        "idle"])
+                                                        "saves", "idle"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"start {time.strftime('%F %T', time.gmtime())} UTC, load {load()}, pinned to cpu {args.cpu}, "
@@ -342,7 +373,7 @@ def main():
                 idle(args, build, work)
             else:
                 {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window,
-                 "registry": registry}[name](args, build)
+                 "registry": registry, "saves": saves}[name](args, build)
     print(f"end {time.strftime('%F %T', time.gmtime())} UTC, load {load()}", flush=True)
 
 

@@ -1,4 +1,6 @@
 // The saved game: the live game as one blob, and its checked reader.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -21,6 +23,15 @@ constexpr DWORD kBlobMax = 16u << 20;
 // Starts that may stop while they read and show a saved game before it is
 // thrown away.
 constexpr uint8_t kGuardTries = 2;
+
+// A move record lies in memory as it is stored (its fields in order, no gap),
+// so on a little-endian machine a history, the longest part of a saved
+// game, is copied as it stands.
+constexpr bool kRecordsAsStored =
+    std::endian::native == std::endian::little && sizeof(SolMoveRecord) == 16 && offsetof(SolMoveRecord, kind) == 0 &&
+    sizeof(SolMoveRecord::kind) == 4 && offsetof(SolMoveRecord, stepStart) == 4 && offsetof(SolMoveRecord, reserved) == 5 &&
+    offsetof(SolMoveRecord, number) == 6 && offsetof(SolMoveRecord, value) == 8 && offsetof(SolMoveRecord, toPile) == 10 &&
+    offsetof(SolMoveRecord, toPos) == 12 && offsetof(SolMoveRecord, reserved2) == 14;
 
 // Field lists shared by the writer and the reader.
 bool SaveFields(SolFieldWalk& io, SolCardState& s) {
@@ -130,7 +141,11 @@ bool DropTapRecords(std::vector<SolMoveRecord>& history, size_t counters, size_t
 
 std::vector<uint8_t> SolRuleSet::EncodeGame(uint32_t gameNumber, uint32_t elapsed) const {
   if (!HasGame()) return {};
-  base::ByteWriter w;
+  // Written into a block of the size the counts give: a long history is
+  // written field by field without the block growing under it.
+  std::vector<uint8_t> blob(kFixedBytes + 8 * m_cards.size() + 32 * m_piles.size() + 4 * m_moveTable.size() +
+                            4 * m_counters.size() + 16 * m_history->Count());
+  base::ByteWriter w(blob.data(), blob.size());
   SolFieldWalk io(w);
   w.writeLE16(static_cast<uint16_t>(Variant()));
   w.writeLE32(gameNumber);
@@ -142,8 +157,14 @@ std::vector<uint8_t> SolRuleSet::EncodeGame(uint32_t gameNumber, uint32_t elapse
   w.writeLE32(elapsed);
   w.writeU8(m_finished);
   w.writeLE32(static_cast<uint32_t>(m_history->Count()));
-  WriteAll(io, std::span(m_history->Records(), m_history->Count()));
-  return w.take();
+  const std::span<const SolMoveRecord> history(m_history->Records(), m_history->Count());
+  if constexpr (kRecordsAsStored) {
+    w.writeBytes(reinterpret_cast<const uint8_t*>(history.data()), history.size_bytes());
+  } else {
+    WriteAll(io, history);
+  }
+  if (w.failed() || w.written().size() != blob.size()) blob.clear();
+  return blob;
 }
 
 bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumber, uint32_t* elapsed) {

@@ -222,13 +222,15 @@ TEST(RegistryJournalRecord, EveryChangeReplaysOntoTheTreeBefore) {
     SCOPED_TRACE(i);
     RegistryTree after = before;
     changes[i](after);
-    const std::string record = wince::detail::journalRecord(before, after);
-    ASSERT_FALSE(record.empty());
+    const std::optional<std::string> record = wince::detail::journalRecord(before, after, SIZE_MAX);
+    ASSERT_TRUE(record && !record->empty());
     RegistryTree replayed = before;
-    ASSERT_EQ(wince::detail::replayJournal(wince::detail::journalHeader("file") + record, "file", replayed), 1u);
+    ASSERT_EQ(wince::detail::replayJournal(wince::detail::journalHeader("file") + *record, "file", replayed), 1u);
     EXPECT_EQ(wince::detail::writeRegistryText(replayed), wince::detail::writeRegistryText(after));
+    // A record past its limit is not made.
+    EXPECT_FALSE(wince::detail::journalRecord(before, after, record->size() / 2));
   }
-  EXPECT_TRUE(wince::detail::journalRecord(before, before).empty());
+  EXPECT_EQ(wince::detail::journalRecord(before, before, 0), std::string());
 }
 
 }  // namespace

@@ -252,10 +252,10 @@ bool appendRecord(Registry& r, const std::string& record) {
 // `before`.
 LONG commit(Registry& r, wince::detail::RegistryTree&& before) {
   if (r.fileSize > 0 && r.fileSize >= journalFrom() && !r.copyPending) {
-    const std::string record = wince::detail::journalRecord(before, r.tree);
-    if (record.empty()) return ERROR_SUCCESS;
-    if (record.size() <= r.fileSize / kRecordShare && r.journalSize + record.size() <= r.fileSize / kJournalShare) {
-      if (appendRecord(r, record)) return ERROR_SUCCESS;
+    const std::optional<std::string> record = wince::detail::journalRecord(before, r.tree, r.fileSize / kRecordShare);
+    if (record && record->empty()) return ERROR_SUCCESS;
+    if (record && r.journalSize + record->size() <= r.fileSize / kJournalShare) {
+      if (appendRecord(r, *record)) return ERROR_SUCCESS;
       r.tree = std::move(before);
       return ERROR_WRITE_FAULT;
     }

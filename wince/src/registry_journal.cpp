@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -50,7 +51,18 @@ void appendPath(std::string& out, size_t root, const std::vector<std::u16string>
   }
 }
 
-void appendPiece(std::string& out, const std::vector<BYTE>& data, size_t from, size_t to) {
+// The bytes a record may take; once they are spent, nothing more is written
+// and the record counts as too large.
+struct Budget {
+  size_t left;
+  bool spent = false;
+};
+
+void appendPiece(std::string& out, const std::vector<BYTE>& data, size_t from, size_t to, Budget& budget) {
+  const size_t cost = 2 * (to - from) + 12;
+  budget.spent = budget.spent || cost > budget.left;
+  if (budget.spent) return;
+  budget.left -= cost;
   out.push_back(' ');
   appendNumber(out, from);
   out.push_back(':');
@@ -63,7 +75,7 @@ void appendPiece(std::string& out, const std::vector<BYTE>& data, size_t from, s
 // The line of a value that is new or changed: its size and the pieces that
 // differ from `old` (all of it when there is no old value of its name and
 // type); nothing when it did not change.
-void appendValue(std::string& out, const RegistryValue* old, const RegistryValue& v) {
+void appendValue(std::string& out, const RegistryValue* old, const RegistryValue& v, Budget& budget) {
   if (old && old->name == v.name && old->type == v.type && old->data == v.data) return;
   out += "v ";
   appendName(out, v.name);
@@ -73,7 +85,7 @@ void appendValue(std::string& out, const RegistryValue* old, const RegistryValue
   appendNumber(out, v.data.size());
   const std::vector<BYTE>& now = v.data;
   if (!old || old->name != v.name || old->type != v.type) {
-    if (!now.empty()) appendPiece(out, now, 0, now.size());
+    if (!now.empty()) appendPiece(out, now, 0, now.size(), budget);
     out.push_back('\n');
     return;
   }
@@ -90,21 +102,21 @@ void appendValue(std::string& out, const RegistryValue* old, const RegistryValue
     for (; j < common && j - end < kJoinGap; ++j) {
       if (was[j] != now[j]) end = j + 1;
     }
-    appendPiece(out, now, i, end);
+    appendPiece(out, now, i, end, budget);
     i = end;
   }
-  if (now.size() > common) appendPiece(out, now, common, now.size());
+  if (now.size() > common) appendPiece(out, now, common, now.size(), budget);
   out.push_back('\n');
 }
 
 // Appends the changes from `before` (null: a key that is new) to `after`,
 // and those of every key below it.
 void appendKey(std::string& out, size_t root, const RegistryKey* before, const RegistryKey& after,
-               std::vector<std::u16string>& path) {
+               std::vector<std::u16string>& path, Budget& budget) {
   std::string values;
   for (const auto& [folded, v] : after.values) {
     const auto old = before ? before->values.find(folded) : after.values.end();
-    appendValue(values, before && old != before->values.end() ? &old->second : nullptr, v);
+    appendValue(values, before && old != before->values.end() ? &old->second : nullptr, v, budget);
   }
   if (before) {
     for (const auto& [folded, v] : before->values) {
@@ -147,7 +159,7 @@ void appendKey(std::string& out, size_t root, const RegistryKey* before, const R
       }
     }
     path.push_back(child.name);
-    appendKey(out, root, old, child, path);
+    appendKey(out, root, old, child, path, budget);
     path.pop_back();
   }
 }
@@ -320,10 +332,14 @@ std::string journalHeader(std::string_view fileText) {
   return out;
 }
 
-std::string journalRecord(const RegistryTree& before, const RegistryTree& after) {
+std::optional<std::string> journalRecord(const RegistryTree& before, const RegistryTree& after, size_t limit) {
   std::string out;
   std::vector<std::u16string> path;
-  for (size_t root = 0; root < 4; ++root) appendKey(out, root, &before.roots[root], after.roots[root], path);
+  Budget budget{limit};
+  for (size_t root = 0; root < 4 && !budget.spent; ++root) {
+    appendKey(out, root, &before.roots[root], after.roots[root], path, budget);
+  }
+  if (budget.spent || out.size() > limit) return std::nullopt;
   if (out.empty()) return out;
   const uint64_t hash = hashOf(out);
   const size_t bytes = out.size();

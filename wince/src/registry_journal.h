@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,9 @@ namespace wince::detail {
 
 // The first line of a journal that follows a registry file of `fileText`.
 std::string journalHeader(std::string_view fileText);
-// The record of the changes from `before` to `after`; empty when there are
-// none.
-std::string journalRecord(const RegistryTree& before, const RegistryTree& after);
+// The record of the changes from `before` to `after`: empty when there are
+// none, nothing when it would take more than about `limit` bytes.
+std::optional<std::string> journalRecord(const RegistryTree& before, const RegistryTree& after, size_t limit);
 // Applies to `tree` (read from the registry file of `fileText`) every whole
 // record of `journal` up to the first that is not; the number applied. A
 // journal that follows another file applies nothing.

@@ -2,7 +2,8 @@
 // typed values, kept in one text file in the device root ("registry.txt")
 // and written again (temporary file, then rename) after every change, or
 // once for a batch of changes (RegistryBatch), so a crash never loses a
-// change that was reported done.
+// change that was reported done. A change that is small beside a large file
+// is appended to a journal beside it instead, read back at the next start.
 //
 // Key paths use backslashes; names of keys and values are case-insensitive
 // and keep the case they were created with. Enumeration lists sub-keys and
