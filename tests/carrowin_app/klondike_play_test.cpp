@@ -7,6 +7,7 @@
 #include "sol_platform.h"
 #include "sol_statistics.h"
 #include "sol_test_support.h"
+#include "wince/host/file.h"
 
 const char* const CarrowinAppTest::kProfile = "pocketpc-vga";
 
@@ -144,6 +145,36 @@ TEST_F(KlondikeTest, EachActIsOnTheDeviceOnceItIsDone) {
     EXPECT_EQ(Main().Elapsed(), seconds);
     for (size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(Rules().Cards()[i].pile, cards[i].pile) << "card " << i;
   }
+}
+
+// A move is one write of the registry's files, and so is Restart with its
+// count and its new deal; a start that resumes a game and a close with no
+// move write only the restore's crash guard, set and cleared.
+TEST_F(KlondikeTest, AMoveIsOneWriteAndAStartAndCloseWithoutOneTwo) {
+  Deal(kSolTapping, 4);
+  TapStock();
+  int writes = 0;
+  wince::setBeforeRenameHookForTest([&](const std::filesystem::path&) {
+    ++writes;
+    return true;
+  });
+  const struct {
+    const char* act;
+    std::function<void()> run;
+    int writes;
+  } cases[] = {
+      {"a move", [&] { TapStock(); }, 1},
+      {"an undo", [&] { Command(kSolCmdUndo); }, 1},
+      {"Restart", [&] { Command(kSolCmdRestart); }, 1},
+      {"a start and a close", [&] { Restart(); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    writes = 0;
+    c.run();
+    EXPECT_EQ(writes, c.writes);
+  }
+  wince::setBeforeRenameHookForTest(nullptr);
 }
 
 // A won game leaves the saved state as it is counted: whatever saves while

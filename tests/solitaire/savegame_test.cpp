@@ -138,6 +138,24 @@ TEST_F(SavedGame, CrashGuard) {
   }
 }
 
+// A game key without its game (an older build killed between its writes)
+// holds nothing to lose: it goes, and nothing is called unreadable.
+TEST_F(SavedGame, AKeyWithoutAGameGoesWithoutAWord) {
+  name = u"SaveEmpty";
+  Start("klondike", 4);
+  {
+    SolRegKey key;
+    ASSERT_TRUE(key.Create(Key().GetString(), nullptr));
+    const uint8_t failed = 0;
+    key.Set(u"failed", kSolRegBinary, &failed, 1);
+  }
+  uint32_t restored = 0;
+  SolRefusal refused = SolRefusal::Unreadable;
+  EXPECT_FALSE(rules.LoadGame(name.GetString(), restored, &refused));
+  EXPECT_EQ(refused, SolRefusal::None);
+  EXPECT_FALSE(Exists());
+}
+
 TEST_F(SavedGame, NoKeyCreatesNothing) {
   name = u"SaveNone";
   Start("spider", 4);
