@@ -70,10 +70,9 @@ struct Registry {
   // change of the outermost one.
   int batches = 0;
   std::optional<wince::detail::RegistryTree> batchBefore;
-  // The journal: its first line (naming the file as last written whole),
-  // that file's size (0 while the next commit must write it whole) and the
-  // journal's own size (0: none yet).
-  std::string journalHeader;
+  // The journal: the size of the file as last written whole (0 while the
+  // next commit must write it whole) and the journal's own size (0: none
+  // yet; its first line, which names the file, is made when it starts).
   size_t fileSize = 0;
   size_t journalSize = 0;
 };
@@ -120,10 +119,9 @@ bool readWhole(const fs::path& path, std::string* text) {
   return base::readWholeFile(path, kMaxFileSize, *text, error);
 }
 
-// The file as last written whole is `text`: the journal starts anew.
-void followFile(Registry& r, std::string_view text) {
-  r.journalHeader = wince::detail::journalHeader(text);
-  r.fileSize = text.size();
+// The file as last written whole has `size` bytes: the journal starts anew.
+void followFile(Registry& r, size_t size) {
+  r.fileSize = size;
   r.journalSize = 0;
 }
 
@@ -135,7 +133,7 @@ bool writeWhole(Registry& r) {
     r.fileSize = 0;
     return false;
   }
-  followFile(r, text);
+  followFile(r, text.size());
   std::error_code ignored;
   fs::remove(wince::registryJournalPath(), ignored);
   return true;
@@ -148,7 +146,7 @@ bool writeWhole(Registry& r) {
 void load(Registry& r) {
   r.loaded = true;
   r.tree = {};
-  followFile(r, "");
+  followFile(r, 0);
   const fs::path path = wince::registryFilePath();
   std::error_code error;
   if (!fs::exists(path, error)) {
@@ -160,7 +158,7 @@ void load(Registry& r) {
       readWhole(path, &text) ? wince::detail::readRegistryText(text, r.tree)
                              : std::vector<wince::detail::RegistryDrop>{{0, "cannot be read"}};
   if (dropped.empty()) {
-    followFile(r, text);
+    followFile(r, text.size());
     std::string journal;
     if (!fs::exists(wince::registryJournalPath(), error)) return;
     if (readWhole(wince::registryJournalPath(), &journal)) wince::detail::replayJournal(journal, text, r.tree);
@@ -241,7 +239,10 @@ bool appendRecord(Registry& r, const std::string& record) {
     r.journalSize += record.size();
     return true;
   }
-  const std::string text = r.journalHeader + record;
+  // The first line names the file the records follow, as it is on the disk.
+  std::string file;
+  if (!readWhole(wince::registryFilePath(), &file) || file.size() != r.fileSize) return false;
+  const std::string text = wince::detail::journalHeader(file) + record;
   if (!wince::writeFileAtomically(wince::registryJournalPath(), text.data(), text.size())) return false;
   r.journalSize = text.size();
   return true;
@@ -338,7 +339,7 @@ void reloadRegistry() {
   r.damageToTell = false;
   r.damage = {};
   r.batchBefore.reset();
-  followFile(r, "");
+  followFile(r, 0);
 }
 
 void compactRegistry() {

@@ -2,6 +2,7 @@
 #include "registry_journal.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <optional>
 #include <cstring>
@@ -19,13 +20,22 @@ constexpr char kHex[] = "0123456789abcdef";
 constexpr size_t kJoinGap = 16;
 constexpr size_t kBlock = 64;
 
+// A 64-bit hash, eight bytes a step: it tells a record, or the file a
+// journal follows, from a damaged or another one.
 uint64_t hashOf(std::string_view bytes) {
-  uint64_t h = 14695981039346656037ull;
-  for (const unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+  const auto mix = [&h](uint64_t word) { h = (std::rotl(h, 23) ^ word) * 0xBF58476D1CE4E5B9ull; };
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    mix(word);
   }
-  return h;
+  uint64_t tail = 0;
+  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  mix(tail);
+  h ^= h >> 31;
+  return h * 0x94D049BB133111EBull ^ (h >> 29);
 }
 
 void appendNumber(std::string& out, uint64_t n, int base = 10) {
@@ -91,21 +101,21 @@ void appendValue(std::string& out, const RegistryValue* old, const RegistryValue
   }
   const std::vector<BYTE>& was = old->data;
   const size_t common = std::min(was.size(), now.size());
-  for (size_t i = 0; i < common;) {
+  for (size_t i = 0; i < common && !budget.spent;) {
     while (i + kBlock <= common && std::memcmp(&was[i], &now[i], kBlock) == 0) i += kBlock;
     if (i >= common || was[i] == now[i]) {
       ++i;
       continue;
     }
     size_t end = i + 1;
-    size_t j = end;
-    for (; j < common && j - end < kJoinGap; ++j) {
+    // (A piece past the budget is not looked at further.)
+    for (size_t j = end; j < common && j - end < kJoinGap && 2 * (j - i) <= budget.left; ++j) {
       if (was[j] != now[j]) end = j + 1;
     }
     appendPiece(out, now, i, end, budget);
     i = end;
   }
-  if (now.size() > common) appendPiece(out, now, common, now.size(), budget);
+  if (now.size() > common && !budget.spent) appendPiece(out, now, common, now.size(), budget);
   out.push_back('\n');
 }
 
@@ -115,6 +125,7 @@ void appendKey(std::string& out, size_t root, const RegistryKey* before, const R
                std::vector<std::u16string>& path, Budget& budget) {
   std::string values;
   for (const auto& [folded, v] : after.values) {
+    if (budget.spent) return;
     const auto old = before ? before->values.find(folded) : after.values.end();
     appendValue(values, before && old != before->values.end() ? &old->second : nullptr, v, budget);
   }
