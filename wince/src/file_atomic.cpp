@@ -1,7 +1,8 @@
 // Whole-file replacement in one step: the new bytes go to a temporary file
 // beside the target, are flushed to disk and then renamed over the old file,
 // so a reader (or the next start after a crash) sees the old file or the new
-// one, never a part.
+// one, never a part. And appends flushed to disk, taken off again when a step
+// fails (the registry's journal).
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -31,7 +32,8 @@ int g_faultError = 0;
 
 // The number of the replacement of a device file at which the process ends
 // as a pulled battery would, just before the new file takes the old one's
-// place (WINCE_KILL_AT_REPLACE, counted from 1; 0 or unset: never). Lets the
+// place, or before an append's bytes are written (WINCE_KILL_AT_REPLACE,
+// counted from 1; 0 or unset: never). Lets the
 // tests stop a run at each of its saves in turn and see what the next start
 // makes of the files left behind.
 long killAtReplace() {
