@@ -236,7 +236,7 @@ def registry(args, build):
                     5, size)
 
 
-def save(args, build):
+def pellwyn_save(args, build):
     """Pellwyn's save after a move in a game of 10 and of 1,000 moves, beside the floor of any save of
     that file: one atomic write of its bytes. Each side's counter `bytes` is what one save writes."""
     section("Pellwyn's save after a move: CPU µs")
@@ -247,6 +247,35 @@ def save(args, build):
                        5, 1e3)
     for moves in (10, 1000):
         print(f"{moves} moves: a save writes {last[f'BM_SaveAfterMove/{moves}']['bytes']:.0f} bytes", flush=True)
+
+
+def carrowin_save(args, build):
+    """A Carrowin save after a move or an undo with 10 and 5,000 moves of history, against the same
+    benchmark built from the code before a save was one commit (--earlier-saves): real µs and bytes
+    written a save, the registry in $TMPDIR (put it on the disk to be measured: the flush is most of a
+    save). The cost stays flat when the two lengths cost the same."""
+    if not args.earlier_saves:
+        print("== carrowin_save: skipped (no --earlier-saves build)", flush=True)
+        return
+    section("Carrowin save after a move: real µs a save, bytes written a save")
+    earlier = (ROOT / args.earlier_saves).resolve() / "bench/carrowin_save/bench_carrowin_save"
+    names = [f"BM_SaveAfterMove/{moves}/real_time" for moves in (10, 5000)]
+    ours = {name: [] for name in names}
+    theirs = {name: [] for name in names}
+    written = {}
+    for _ in range(args.passes):
+        for side, binary, into in (("ours", build / "bench/carrowin_save/bench_carrowin_save", ours),
+                                   ("earlier", earlier, theirs)):
+            for name, (_, row) in benchmark_medians(binary, names, 5, args.cpu).items():
+                into[name].append(row["real_time"])
+                written[(side, name)] = row["bytes"]
+    for name in names:
+        report(name, ours[name], {"earlier": theirs[name]})
+        print(f"  bytes written a save: ours {written[('ours', name)]:.0f}, earlier {written[('earlier', name)]:.0f}",
+              flush=True)
+    for side, values in (("ours", ours), ("earlier", theirs)):
+        growth = [b / a for a, b in zip(values[names[0]], values[names[1]])]
+        print(f"  {side}: 5,000 moves / 10 moves {spread(growth)}", flush=True)
 
 
 # Pellwyn with nothing sounding: a first start makes player "A" on the on-screen keyboard, the title's
@@ -340,8 +369,11 @@ def main():
     parser.add_argument("--cpu", type=int, default=1, help="the processor every run is pinned to")
     parser.add_argument("--earlier", help="the window section's other side: a Release build of earlier code "
                                           "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
+    parser.add_argument("--earlier-saves", help="the carrowin_save section's other side: a Release build of earlier code "
+                                                "(bench/carrowin_save/build_earlier.sh DIR makes DIR/build/rel)")
     parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "registry",
-                                                        "save", "idle"])
+                                                        "pellwyn_save",
+                                                        "carrowin_save", "idle"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"start {time.strftime('%F %T', time.gmtime())} UTC, load {load()}, pinned to cpu {args.cpu}, "
@@ -355,7 +387,8 @@ def main():
                 idle(args, build, work)
             else:
                 {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window,
-                 "registry": registry, "save": save}[name](args, build)
+                 "registry": registry, "pellwyn_save": pellwyn_save,
+                 "carrowin_save": carrowin_save}[name](args, build)
     print(f"end {time.strftime('%F %T', time.gmtime())} UTC, load {load()}", flush=True)
 
 

@@ -47,6 +47,7 @@ void SolBestTimes::Insert(const WCHAR* name, uint32_t seconds) {
 
 bool SolBestTimes::Load(const WCHAR* gameName, const char* variant) {
   m_entries = {};
+  SolRegBatch batch;
   SolRegKey key;
   bool created = false;
   const CeString path = SolRegistryPath(gameName, SolRegKind::BestScores, variant);
@@ -56,7 +57,7 @@ bool SolBestTimes::Load(const WCHAR* gameName, const char* variant) {
   if (created || !key.Query(u"data", nullptr, bytes, &size) || !Decode(bytes, size)) {
     m_entries = {};
     uint8_t zeros[kRecordSize] = {};
-    return key.Set(u"data", kSolRegDword, zeros, kRecordSize);
+    return key.Set(u"data", kSolRegDword, zeros, kRecordSize) && batch.Commit();
   }
   return true;
 }

@@ -27,6 +27,7 @@ constexpr UINT kNoUndoText = 3001;
 constexpr UINT kTimeUpTitle = 3002;
 constexpr UINT kTimeUpText = 3003;
 constexpr UINT kRefusedText = 3019;
+constexpr UINT kStoppedText = 3024;
 constexpr UINT kLostBar = 127;
 constexpr UINT kTimeUpBar = 126;
 
@@ -62,12 +63,7 @@ void SolMainWnd::ExecuteCommand(UINT id, bool& handled) {
       break;
     case kSolCmdNewGame:
     case kSolCmdRestart:
-      BookEndedGame(false, m_elapsed);
-      if (id == kSolCmdNewGame) {
-        NewGame(0, true);
-      } else {
-        RestartGame();
-      }
+      ReplaceGame(true, id == kSolCmdNewGame ? 0 : m_options.curGameNumber);
       break;
     case kSolCmdStatistics:
       Paused([&] { return SolStatisticsDlg(GameName(), m_rules->Name().c_str()).DoModal(m_hWnd); });
@@ -137,7 +133,7 @@ void SolMainWnd::ApplyOptions(const SolOptions& o) {
 void SolMainWnd::RestoreOrDeal() {
   uint32_t number = 0;
   uint32_t elapsed = 0;
-  bool refused = false;
+  SolRefusal refused = SolRefusal::None;
   if (m_rules->LoadGame(GameName(), number, &refused, &elapsed)) {
     m_counted = false;
     m_options.curGameNumber = number;
@@ -146,21 +142,27 @@ void SolMainWnd::RestoreOrDeal() {
     Saved(m_rules->ConfirmRestored(GameName()));
     return;
   }
-  if (refused) {
-    ::MessageBox(m_hWnd, LoadText(kRefusedText).GetString(), LoadText(kAppTitle).GetString(), MB_OK | MB_ICONWARNING);
+  if (refused != SolRefusal::None) {
+    const UINT text = refused == SolRefusal::Stopped ? kStoppedText : kRefusedText;
+    ::MessageBox(m_hWnd, LoadText(text).GetString(), LoadText(kAppTitle).GetString(), MB_OK | MB_ICONWARNING);
   }
   NewGame(0, false);
 }
 
 void SolMainWnd::BookEndedGame(bool won, uint32_t seconds) {
   m_counted = true;
+  // Out of the saved state and into the statistics in one write: a kill
+  // leaves the game either saved and uncounted or counted and gone.
+  SolRegBatch batch;
   m_rules->ForgetGame(GameName());
-  Saved(SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), won, seconds));
+  const bool added = SolStatistics::AddGame(GameName(), m_rules->Name().c_str(), won, seconds);
+  Saved(batch.Commit() && added);
 }
 
 bool SolMainWnd::SaveState() {
+  SolRegBatch batch;
   const bool game = !m_rules || m_counted || m_rules->SaveGame(GameName(), m_options.curGameNumber, m_elapsed);
-  const bool held = SaveOptions() && game;
+  const bool held = SaveOptions() && game && batch.Commit();
   Saved(held);
   return held;
 }
@@ -253,8 +255,14 @@ void SolMainWnd::EndOfGame(UINT titleId, UINT textId, UINT barId, bool lost) {
   Paused([&] { return dialog.DoModal(m_hWnd); });
   const UINT chosen = dialog.GetChosenCommand();
   if (chosen == kSolCmdUndo && Undo()) return;
-  if (lost) BookEndedGame(false, m_elapsed);
-  NewGame(chosen == kSolCmdRestart ? m_options.curGameNumber : 0, true);
+  ReplaceGame(lost, chosen == kSolCmdRestart ? m_options.curGameNumber : 0);
+}
+
+void SolMainWnd::ReplaceGame(bool book, uint32_t number) {
+  SolRegBatch batch;
+  if (book) BookEndedGame(false, m_elapsed);
+  NewGame(number, true);
+  Saved(batch.Commit());
 }
 
 void SolMainWnd::CheckGameState() {

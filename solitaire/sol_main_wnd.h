@@ -61,7 +61,6 @@ class SolMainWnd : public CeWnd {
   // --- game flow -----------------------------------------------------------
   void ExecuteCommand(UINT id, bool& handled);
   void NewGame(uint32_t number, bool redraw);
-  void RestartGame() { NewGame(m_options.curGameNumber, true); }
   int Undo();
   void ShowHint();
   void RefreshRestoredGame();
@@ -104,6 +103,10 @@ class SolMainWnd : public CeWnd {
   // The game in play ended: it leaves the saved state before it is booked,
   // so that it is never resumed and booked again.
   void BookEndedGame(bool won, uint32_t seconds);
+  // A new deal of `number` (0: a random one) takes the place of the game in
+  // play, which is counted as lost first when `book` is set; the registry
+  // gets both in one write.
+  void ReplaceGame(bool book, uint32_t number);
   void ResetKeyboard();
   void KeyboardEnter();
   void DropPick();

@@ -71,19 +71,22 @@ CeString SolRegistryPath(const WCHAR* gameName, SolRegKind kind, const char* var
 }
 
 bool SolWriteRecord(const WCHAR* gameName, SolRegKind kind, const char* variantName, const void* data, DWORD size) {
+  SolRegBatch batch;
   SolRegKey key;
   const CeString path = SolRegistryPath(gameName, kind, variantName);
-  return key.Create(path.GetString(), nullptr) && key.Set(u"data", kSolRegDword, data, size);
+  const bool set = key.Create(path.GetString(), nullptr) && key.Set(u"data", kSolRegDword, data, size);
+  return batch.Commit() && set;
 }
 
 bool SolOptions::Load(const WCHAR* gameName) {
   const SolOptions defaults;
   *this = defaults;
+  SolRegBatch batch;
   SolRegKey key;
   bool created = false;
   const CeString path = SolRegistryPath(gameName, SolRegKind::Prefs);
   if (!key.Create(path.GetString(), &created)) return false;
-  if (created) return Save(gameName);
+  if (created) return Save(gameName) && batch.Commit();
   ForEachField(*this, [&](const Field& f) {
     DWORD size = f.size;
     // Only a value of exactly the field's size is taken; anything else would
@@ -100,12 +103,12 @@ bool SolOptions::Load(const WCHAR* gameName) {
 }
 
 bool SolOptions::Save(const WCHAR* gameName) const {
+  SolRegBatch batch;
   SolRegKey key;
   const CeString path = SolRegistryPath(gameName, SolRegKind::Prefs);
-  if (!key.Create(path.GetString(), nullptr)) return false;
-  bool held = true;
-  ForEachField(*this, [&](const Field& f) { held = key.Set(f.name, f.type, f.data, f.size) && held; });
-  return held;
+  bool held = key.Create(path.GetString(), nullptr);
+  if (held) ForEachField(*this, [&](const Field& f) { held = key.Set(f.name, f.type, f.data, f.size) && held; });
+  return batch.Commit() && held;
 }
 
 uint16_t SolOptions::RuleSetId() {

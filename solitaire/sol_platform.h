@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "wince/registry.h"
 #include "wince/types.h"
 
 uint32_t SolTickCount();
@@ -29,6 +30,18 @@ enum SolRegType : DWORD { kSolRegNone = 0, kSolRegBinary = 3, kSolRegDword = 4 }
 // number of lines left out and the device path of the copy kept aside
 // (empty when none could be made).
 bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy);
+
+// Registry changes saved together: from its construction to Commit (or its
+// end), every change waits, and then all of them reach the device in one
+// write, or none. Commit says whether they did; batches nest, and only the
+// outermost one writes.
+class SolRegBatch {
+ public:
+  bool Commit() { return m_batch.commit() == 0; }
+
+ private:
+  wince::RegistryBatch m_batch;
+};
 
 // One open registry key under HKEY_CURRENT_USER, closed by the destructor.
 class SolRegKey {

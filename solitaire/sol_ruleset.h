@@ -67,6 +67,10 @@ struct SolMove {
   bool operator==(const SolMove&) const = default;
 };
 
+// Why LoadGame threw a saved game away: None when there was nothing to
+// throw away (or nothing worth a word).
+enum class SolRefusal { None, Unreadable, Stopped };
+
 class SolRuleSet {
  public:
   SolRuleSet();
@@ -154,10 +158,12 @@ class SolRuleSet {
   // Whether the save held (true with no game, which leaves nothing to save).
   bool SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed = 0) const;
   // Restores the saved game; false (with no live game, so the caller deals)
-  // when there is none or it does not fit. A game that fails the checks, or
-  // whose last restore never reached ConfirmRestored (the program died while
-  // reading or showing it), is deleted and `refused` (when given) is set.
-  bool LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* refused = nullptr, uint32_t* elapsed = nullptr);
+  // when there is none or it does not fit. A game that fails the checks is
+  // deleted (`refused`, when given, says Unreadable); so is one whose last
+  // two restores in a row never reached ConfirmRestored (the program stopped
+  // while reading or showing it: Stopped). A single such stop is taken for
+  // a kill, and the game is read again.
+  bool LoadGame(const WCHAR* gameName, uint32_t& gameNumber, SolRefusal* refused = nullptr, uint32_t* elapsed = nullptr);
   // Takes the saved game out of the registry: a game that ended (won, lost,
   // out of time or given up) and was counted is never resumed.
   void ForgetGame(const WCHAR* gameName) const;

@@ -1,4 +1,6 @@
 // The saved game: the live game as one blob, and its checked reader.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -18,6 +20,18 @@ namespace {
 constexpr size_t kFixedBytes = 17;
 // Larger than any real game (104 cards, 19 piles and a long history).
 constexpr DWORD kBlobMax = 16u << 20;
+// Starts that may stop while they read and show a saved game before it is
+// thrown away.
+constexpr uint8_t kGuardTries = 2;
+
+// A move record lies in memory as it is stored (its fields in order, no gap),
+// so on a little-endian machine a history, the longest part of a saved
+// game, is copied as it stands.
+constexpr bool kRecordsAsStored =
+    std::endian::native == std::endian::little && sizeof(SolMoveRecord) == 16 && offsetof(SolMoveRecord, kind) == 0 &&
+    sizeof(SolMoveRecord::kind) == 4 && offsetof(SolMoveRecord, stepStart) == 4 && offsetof(SolMoveRecord, reserved) == 5 &&
+    offsetof(SolMoveRecord, number) == 6 && offsetof(SolMoveRecord, value) == 8 && offsetof(SolMoveRecord, toPile) == 10 &&
+    offsetof(SolMoveRecord, toPos) == 12 && offsetof(SolMoveRecord, reserved2) == 14;
 
 // Field lists shared by the writer and the reader.
 bool SaveFields(SolFieldWalk& io, SolCardState& s) {
@@ -127,7 +141,11 @@ bool DropTapRecords(std::vector<SolMoveRecord>& history, size_t counters, size_t
 
 std::vector<uint8_t> SolRuleSet::EncodeGame(uint32_t gameNumber, uint32_t elapsed) const {
   if (!HasGame()) return {};
-  base::ByteWriter w;
+  // Written into a block of the size the counts give: a long history is
+  // written field by field without the block growing under it.
+  std::vector<uint8_t> blob(kFixedBytes + 8 * m_cards.size() + 32 * m_piles.size() + 4 * m_moveTable.size() +
+                            4 * m_counters.size() + 16 * m_history->Count());
+  base::ByteWriter w(blob.data(), blob.size());
   SolFieldWalk io(w);
   w.writeLE16(static_cast<uint16_t>(Variant()));
   w.writeLE32(gameNumber);
@@ -139,8 +157,14 @@ std::vector<uint8_t> SolRuleSet::EncodeGame(uint32_t gameNumber, uint32_t elapse
   w.writeLE32(elapsed);
   w.writeU8(m_finished);
   w.writeLE32(static_cast<uint32_t>(m_history->Count()));
-  WriteAll(io, std::span(m_history->Records(), m_history->Count()));
-  return w.take();
+  const std::span<const SolMoveRecord> history(m_history->Records(), m_history->Count());
+  if constexpr (kRecordsAsStored) {
+    w.writeBytes(reinterpret_cast<const uint8_t*>(history.data()), history.size_bytes());
+  } else {
+    WriteAll(io, history);
+  }
+  if (w.failed() || w.written().size() != blob.size()) blob.clear();
+  return blob;
 }
 
 bool SolRuleSet::DecodeGame(const uint8_t* blob, size_t size, uint32_t& gameNumber, uint32_t* elapsed) {
@@ -268,17 +292,19 @@ bool SolRuleSet::PlaceTapPlays(std::vector<SolMoveRecord>& history) {
 bool SolRuleSet::SaveGame(const WCHAR* gameName, uint32_t gameNumber, uint32_t elapsed) const {
   if (!HasGame()) return true;
   const CeString path = SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str());
+  // The key and its three values reach the device in one write: never a
+  // key without its game, nor a blob beside the size of another. A value as
+  // it is already is not written.
+  SolRegBatch batch;
   SolRegKey key;
   if (!key.Create(path.GetString(), nullptr)) return false;
   const std::vector<uint8_t> blob = EncodeGame(gameNumber, elapsed);
   const DWORD size = static_cast<DWORD>(blob.size());
   const uint8_t failed = 0;
-  // Each value is a write of its own: the blob goes first, so a kill before
-  // "size" follows leaves the new blob (it carries its own counts), never a
-  // size that throws the game away. A value as it is already is not written.
-  const bool data = key.Set(u"data", kSolRegBinary, blob.data(), size);
-  const bool sized = key.Set(u"size", kSolRegDword, &size, sizeof size);
-  return key.Set(u"failed", kSolRegBinary, &failed, 1) && data && sized;
+  const bool set = key.Set(u"data", kSolRegBinary, blob.data(), size) && key.Set(u"size", kSolRegDword, &size, sizeof size) &&
+                   key.Set(u"failed", kSolRegBinary, &failed, 1);
+  key.Close();
+  return batch.Commit() && set;
 }
 
 void SolRuleSet::ForgetGame(const WCHAR* gameName) const {
@@ -290,34 +316,41 @@ void SolRuleSet::ForgetGame(const WCHAR* gameName) const {
   }
 }
 
-bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, bool* refused, uint32_t* elapsed) {
+bool SolRuleSet::LoadGame(const WCHAR* gameName, uint32_t& gameNumber, SolRefusal* refused, uint32_t* elapsed) {
   ResetGame();
-  if (refused) *refused = false;
+  if (refused) *refused = SolRefusal::None;
   const CeString path = SolRegistryPath(gameName, SolRegKind::GameState, Name().c_str());
   SolRegKey key;
   if (!key.Open(path.GetString())) return false;
-  auto discard = [&] {
-    if (refused) *refused = true;
+  auto discard = [&](SolRefusal why) {
+    if (refused) *refused = why;
     key.Close();
     SolRegKey::Delete(path.GetString());
     return false;
   };
+  // A key without a game (left by an older build) holds nothing to lose.
+  DWORD stored = 0;
+  if (!key.Query(u"data", nullptr, nullptr, &stored)) return discard(SolRefusal::None);
+  // The crash guard counts the starts that began to read and show this game
+  // and never got as far as ConfirmRestored. One such start may have been
+  // killed (a pulled battery, a closed session) with nothing wrong in the
+  // game, which is tried once more; a game that stopped the program twice in
+  // a row is thrown away.
   uint8_t failed = 0;
   DWORD size = 1;
-  if (key.Query(u"failed", nullptr, &failed, &size) && size == 1 && failed == 1) return discard();
-  // The guard is on disk before the blob is parsed: a crash while the game
-  // is read and shown makes the next start throw it away.
-  failed = 1;
+  if (!key.Query(u"failed", nullptr, &failed, &size) || size != 1) failed = 0;
+  if (failed >= kGuardTries) return discard(SolRefusal::Stopped);
+  // The guard is on disk before the blob is parsed.
+  ++failed;
   m_guardHeld = key.Set(u"failed", kSolRegBinary, &failed, 1);
-  // The blob's own length counts, not "size": that is written after the
-  // blob, so a kill between the two leaves an older size (or none) beside a
-  // whole blob, whose counts are checked against its length when it is read.
-  DWORD stored = 0;
-  if (!key.Query(u"data", nullptr, nullptr, &stored) || stored > kBlobMax) return discard();
+  // The blob's own length counts, not "size": older builds wrote "size"
+  // after the blob, so a kill between the two left an older size (or none)
+  // beside a whole blob, whose counts are checked against its length.
+  if (stored > kBlobMax) return discard(SolRefusal::Unreadable);
   std::vector<uint8_t> blob(stored);
   size = stored;
-  if (!key.Query(u"data", nullptr, blob.data(), &size) || size != stored) return discard();
-  if (!DecodeGame(blob.data(), blob.size(), gameNumber, elapsed)) return discard();
+  if (!key.Query(u"data", nullptr, blob.data(), &size) || size != stored) return discard(SolRefusal::Unreadable);
+  if (!DecodeGame(blob.data(), blob.size(), gameNumber, elapsed)) return discard(SolRefusal::Unreadable);
   return true;
 }
 

@@ -70,9 +70,10 @@ bool SolStatistics::Save(const WCHAR* gameName, const char* variant) const {
 }
 
 bool SolStatistics::AddGame(const WCHAR* gameName, const char* variant, bool gameWon, uint32_t gameSeconds) {
+  SolRegBatch batch;
   SolStatistics stats = Load(gameName, variant);
   stats.Add(gameWon, gameSeconds);
-  return stats.Save(gameName, variant);
+  return stats.Save(gameName, variant) && batch.Commit();
 }
 
 bool SolStatistics::Clear(const WCHAR* gameName, const char* variant) { return SolStatistics{}.Save(gameName, variant); }

@@ -103,11 +103,18 @@ LONG queryValue(std::vector<BYTE>& out) {
   return status;
 }
 
+// A change through the whole value, so that it is saved and the registry
+// writes the whole file (a change of a few bytes in a large file goes to its
+// journal instead: the Carrowin save's benchmark measures that).
+void Change(std::vector<BYTE>& bytes) {
+  for (size_t i = 0; i < bytes.size(); i += 16) ++bytes[i];
+}
+
 void BM_RegistryWrite(benchmark::State& state) {
   FreshRegistry registry;
   std::vector<BYTE> bytes = payload(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    ++bytes[0];  // a change, so that it is saved
+    Change(bytes);
     if (setValue(bytes) != ERROR_SUCCESS) state.SkipWithError("the value was not saved");
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -157,7 +164,7 @@ void BM_KeyFileWritePeer(benchmark::State& state) {
   const std::string path = (folder.path() / "prefs.ini").string();
   std::vector<BYTE> bytes = payload(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    ++bytes[0];
+    Change(bytes);
     if (!saveKeyFile(path, bytes)) state.SkipWithError("the key file was not saved");
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));

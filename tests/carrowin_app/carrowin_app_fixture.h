@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "device_screen.h"
+#include "file_bytes.h"
 #include "sol_app.h"
 #include "sol_main_wnd.h"
 #include "sol_test_support.h"
@@ -93,6 +95,7 @@ class CarrowinAppTest : public ::testing::Test {
       wince::dispatchPending();
     }
     ExitInstance();
+    wince::compactRegistry();  // as the launcher does at the end
     wince::resetWindowing();
     wince::useRealClock();
   }
@@ -100,12 +103,33 @@ class CarrowinAppTest : public ::testing::Test {
     Stop();
     Start();
   }
+  // The registry's files on the device (the file and its journal) with their
+  // bytes.
+  using DeviceFiles = std::map<std::filesystem::path, std::vector<uint8_t>>;
+  static DeviceFiles RegistryFiles() {
+    DeviceFiles files;
+    for (const std::filesystem::path& file : {wince::registryFilePath(), wince::registryJournalPath()}) {
+      if (std::filesystem::exists(file)) files[file] = readFileBytes(file);
+    }
+    return files;
+  }
   // The program dies (no orderly close, nothing saved), then starts again
-  // as a new process would, reading the registry from its file.
-  void KillAndRestart() {
+  // as a new process would, reading the registry from its files. Taking the
+  // windows down here runs the program's code (a window that goes loses the
+  // focus, and the program saves): the registry's files go back to what the
+  // kill left (or to `killedAt`, the files as an earlier moment left them).
+  void KillAndRestart(const DeviceFiles* killedAt = nullptr) {
+    const DeviceFiles left = killedAt ? *killedAt : RegistryFiles();
     ExitInstance();
     wince::resetWindowing();
     wince::useRealClock();
+    std::error_code ignored;
+    std::filesystem::remove(wince::registryFilePath(), ignored);
+    std::filesystem::remove(wince::registryJournalPath(), ignored);
+    for (const auto& [file, bytes] : left) {
+      std::ofstream(file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     wince::reloadRegistry();
     Start();
   }

@@ -7,6 +7,7 @@
 #include "sol_platform.h"
 #include "sol_statistics.h"
 #include "sol_test_support.h"
+#include "wince/host/file.h"
 
 const char* const CarrowinAppTest::kProfile = "pocketpc-vga";
 
@@ -104,6 +105,99 @@ TEST_F(KlondikeTest, AGameIsWonByTapsAndCountedAsWon) {
   // New Game right after the win counts nothing more than the new game.
   Command(kSolCmdNewGame);
   EXPECT_EQ(Stats().played, 2);
+  EXPECT_EQ(Stats().won, 1);
+}
+
+// Each act of the player's is on the device once it is done: killed right
+// after it, the program comes back to it, with the seconds played up to the
+// device's sleep or up to the moment the player left for another window.
+TEST_F(KlondikeTest, EachActIsOnTheDeviceOnceItIsDone) {
+  const struct Case {
+    const char* act;
+    std::function<void()> run;
+  } cases[] = {
+      {"a move", [&] { TapStock(); }},
+      {"an undo", [&] { Command(kSolCmdUndo); }},
+      {"the device's sleep",
+       [&] {
+         wince::runFor(5000);
+         ::SendMessage(Main().m_hWnd, kSolMsgDeviceSleeps, 0, 0);
+       }},
+      {"another program's window over the game",
+       [&] {
+         wince::runFor(5000);
+         ::SendMessage(Main().m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+       }},
+  };
+  Deal(kSolTapping, 4);
+  TapStock();
+  TapStock();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    const auto before = std::make_pair(Rules().History()->Count(), Main().Elapsed());
+    c.run();
+    ASSERT_NE(std::make_pair(Rules().History()->Count(), Main().Elapsed()), before);  // the act changed something
+    const std::vector<SolCardState> cards = Rules().Cards();
+    const size_t history = Rules().History()->Count();
+    const uint32_t seconds = Main().Elapsed();
+    KillAndRestart();
+    EXPECT_EQ(Rules().History()->Count(), history);
+    EXPECT_EQ(Main().Elapsed(), seconds);
+    for (size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(Rules().Cards()[i].pile, cards[i].pile) << "card " << i;
+  }
+}
+
+// A move is one write of the registry's files, and so is Restart with its
+// count and its new deal; a start that resumes a game and a close with no
+// move write only the restore's crash guard, set and cleared.
+TEST_F(KlondikeTest, AMoveIsOneWriteAndAStartAndCloseWithoutOneTwo) {
+  Deal(kSolTapping, 4);
+  TapStock();
+  int writes = 0;
+  wince::setBeforeRenameHookForTest([&](const std::filesystem::path&) {
+    ++writes;
+    return true;
+  });
+  const struct {
+    const char* act;
+    std::function<void()> run;
+    int writes;
+  } cases[] = {
+      {"a move", [&] { TapStock(); }, 1},
+      {"an undo", [&] { Command(kSolCmdUndo); }, 1},
+      {"Restart", [&] { Command(kSolCmdRestart); }, 1},
+      {"a start and a close", [&] { Restart(); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    writes = 0;
+    c.run();
+    EXPECT_EQ(writes, c.writes);
+  }
+  wince::setBeforeRenameHookForTest(nullptr);
+}
+
+// A won game leaves the saved state as it is counted: whatever saves while
+// the winner's name is asked (the device's sleep, another window), a kill
+// there brings back a new deal, never the won game to be won and counted
+// again.
+TEST_F(KlondikeTest, AWonGameNeverComesBackAfterAKill) {
+  Deal(kSolTapping, 7);
+  Endgame();
+  answer = IDCANCEL;
+  DeviceFiles killedThere;
+  onDialog = [&](HWND) {
+    ::SendMessage(Main().m_hWnd, kSolMsgDeviceSleeps, 0, 0);
+    ::SendMessage(Main().m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    killedThere = RegistryFiles();
+  };
+  for (const SolMove& m : EndgameMoves()) TapMove(m);
+  ASSERT_EQ(dialogs.size(), 1u);  // the name was asked (and not given)
+  ASSERT_FALSE(killedThere.empty());
+  KillAndRestart(&killedThere);
+  EXPECT_EQ(Rules().History()->Count(), 0u);
+  EXPECT_FALSE(Rules().Finished());
+  EXPECT_EQ(Stats().played, 1);
   EXPECT_EQ(Stats().won, 1);
 }
 

@@ -77,6 +77,66 @@ TEST_F(Actions, ForbidRewritesTheWildcard) {
   EXPECT_FALSE(Run({kSolActForbid, 0, 4, 0, 0, 4, 0, 0, 0, 0}));
 }
 
+// Forbidding a pair (either side may be any pile) takes exactly the moves
+// it names out of what the table allows, whichever entries allowed them,
+// and leaves every other move allowed as before: also in a table that the
+// entries written in its place fill to the last of its 65,535 places.
+TEST(ForbidMoves, TakeOutExactlyThePairNamed) {
+  constexpr uint16_t kAny = kSolAnyPile;
+  constexpr uint16_t kPiles = 6;
+  const auto allows = [](const std::vector<SolMoveRule>& table, uint16_t from, uint16_t to) {
+    return std::any_of(table.begin(), table.end(), [&](const SolMoveRule& e) {
+      return (e.from == kAny || e.from == from) && (e.to == kAny || e.to == to);
+    });
+  };
+  const struct Case {
+    std::vector<SolMoveRule> table;
+    uint16_t a, b;
+    size_t fill = 0;  // entries {0, 1} after the table
+  } cases[] = {
+      {{{kAny, kAny}}, 2, 5},          {{{kAny, kAny}}, 2, kAny},       {{{kAny, kAny}}, kAny, 5},
+      {{{2, kAny}}, 2, 5},             {{{kAny, 5}}, 2, 5},             {{{2, 5}, {3, kAny}}, 2, 5},
+      {{{2, kAny}, {kAny, 5}}, 2, 5},  {{{3, kAny}, {2, 4}}, 2, kAny},  {{{kAny, 4}, {1, 5}}, kAny, 5},
+      // {W, W} gives way to 5 entries {j, W} and 4 entries {2, j}; {2, W}
+      // to 4 entries {2, j}; {W, 3} to 4 entries {j, 3}.
+      {{{kAny, kAny}}, 2, 3, 0xFFFF - 9},
+      {{{2, kAny}}, 2, 3, 0xFFFF - 4},
+      {{{kAny, 3}}, 2, 3, 0xFFFF - 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "forbid " << c.a << " to " << c.b << " in a table of " << c.table.size() << " + "
+                                    << c.fill);
+    SolRuleData d;
+    d.name = "Test";
+    for (int i = 0; i < 8; ++i) d.cards.push_back({0, static_cast<uint8_t>(i % 4 + 1), static_cast<uint8_t>(i + 1)});
+    for (uint16_t p = 0; p < kPiles; ++p) {
+      SolPileDef pile{};
+      pile.dealCount = p == 0 ? 8 : 0;
+      pile.enabled = 1;
+      d.piles.push_back(pile);
+    }
+    d.expressions = {{kOpPush, 1, kOpPush}};
+    d.eventKinds = {kSolEventManual};
+    d.moveTable = c.table;
+    d.moveTable.resize(c.table.size() + c.fill, SolMoveRule{0, 1});
+    const std::vector<uint8_t> set = SolWriteRuleData(d);
+    SolRuleSet rules;
+    ASSERT_TRUE(rules.Load(set.data(), set.size(), SolScreen{}));
+    uint32_t game = 3;
+    rules.Deal(game);
+    SolAction forbid{kSolActForbid, 0, c.a, 0, 0, c.b, 0, 0, 0, 0};
+    EXPECT_TRUE(rules.ExecuteAction(forbid, nullptr));
+    for (uint16_t from = 0; from < kPiles; ++from) {
+      for (uint16_t to = 0; to < kPiles; ++to) {
+        if (from == to) continue;
+        const bool named = (c.a == kAny || c.a == from) && (c.b == kAny || c.b == to);
+        const bool before = allows(c.table, from, to) || (c.fill > 0 && from == 0 && to == 1);
+        EXPECT_EQ(allows(rules.MoveTable(), from, to), before && !named) << from << " to " << to;
+      }
+    }
+  }
+}
+
 TEST_F(Actions, ShuffleUndoRestoresTheOrder) {
   SolAction shuffle{kSolActPileField, 0, 0, 0, 0, 0, 0, kSolFieldShuffle, 0, 0};
   int32_t key = 0;

@@ -107,19 +107,52 @@ TEST_F(SavedGame, RoundTripThenUndo) {
 }
 
 // The guard is for a crash while the game is read and shown: once shown, a
-// crash during play leaves the game saved last; a crash before that throws
-// it away at the next start.
+// crash during play leaves the game saved last. One start that stops before
+// the game is shown may have been killed, which is no fault of the game: it
+// is read again. Two such starts in a row throw it away, and say why.
 TEST_F(SavedGame, CrashGuard) {
   name = u"SaveCrash";
   Start("klondike", 4);
   rules.SaveGame(name.GetString(), number);
   uint32_t restored = 0;
-  ASSERT_TRUE(rules.LoadGame(name.GetString(), restored));
+  SolRefusal refused = SolRefusal::Unreadable;
+  ASSERT_TRUE(rules.LoadGame(name.GetString(), restored, &refused));
+  EXPECT_EQ(refused, SolRefusal::None);
   rules.ConfirmRestored(name.GetString());
-  ASSERT_TRUE(rules.LoadGame(name.GetString(), restored));
-  EXPECT_EQ(restored, 4u);
-  EXPECT_FALSE(rules.LoadGame(name.GetString(), restored));
+  for (int stops = 0; stops < 2; ++stops) {
+    SCOPED_TRACE(stops);
+    ASSERT_TRUE(rules.LoadGame(name.GetString(), restored, &refused));  // and the program stops
+    EXPECT_EQ(refused, SolRefusal::None);
+    EXPECT_EQ(restored, 4u);
+  }
+  EXPECT_FALSE(rules.LoadGame(name.GetString(), restored, &refused));
+  EXPECT_EQ(refused, SolRefusal::Stopped);
   EXPECT_FALSE(rules.HasGame());
+  EXPECT_FALSE(Exists());
+  // A start that reached the screen clears the count.
+  rules.StartGame(number);
+  rules.SaveGame(name.GetString(), number);
+  for (int start = 0; start < 3; ++start) {
+    ASSERT_TRUE(rules.LoadGame(name.GetString(), restored, &refused));
+    rules.ConfirmRestored(name.GetString());
+  }
+}
+
+// A game key without its game (an older build killed between its writes)
+// holds nothing to lose: it goes, and nothing is called unreadable.
+TEST_F(SavedGame, AKeyWithoutAGameGoesWithoutAWord) {
+  name = u"SaveEmpty";
+  Start("klondike", 4);
+  {
+    SolRegKey key;
+    ASSERT_TRUE(key.Create(Key().GetString(), nullptr));
+    const uint8_t failed = 0;
+    key.Set(u"failed", kSolRegBinary, &failed, 1);
+  }
+  uint32_t restored = 0;
+  SolRefusal refused = SolRefusal::Unreadable;
+  EXPECT_FALSE(rules.LoadGame(name.GetString(), restored, &refused));
+  EXPECT_EQ(refused, SolRefusal::None);
   EXPECT_FALSE(Exists());
 }
 
@@ -191,9 +224,9 @@ class OldSaves : public SavedGame, public testing::WithParamInterface<OldSave> {
     Store(OldSaveFile(g, ".blob"));
     LoadShipped(resumed, g.set);
     uint32_t restored = 0;
-    bool refused = true;
+    SolRefusal refused = SolRefusal::Unreadable;
     ASSERT_TRUE(resumed.LoadGame(name.GetString(), restored, &refused, &seconds));
-    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused, SolRefusal::None);
     EXPECT_EQ(restored, g.game);
     EXPECT_EQ(seconds, g.seconds);
   }

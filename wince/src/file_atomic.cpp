@@ -1,13 +1,17 @@
 // Whole-file replacement in one step: the new bytes go to a temporary file
 // beside the target, are flushed to disk and then renamed over the old file,
 // so a reader (or the next start after a crash) sees the old file or the new
-// one, never a part.
+// one, never a part. And appends flushed to disk, taken off again when a step
+// fails (the registry's journal).
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -28,7 +32,8 @@ int g_faultError = 0;
 
 // The number of the replacement of a device file at which the process ends
 // as a pulled battery would, just before the new file takes the old one's
-// place (WINCE_KILL_AT_REPLACE, counted from 1; 0 or unset: never). Lets the
+// place, or before an append's bytes are written (WINCE_KILL_AT_REPLACE,
+// counted from 1; 0 or unset: never). Lets the
 // tests stop a run at each of its saves in turn and see what the next start
 // makes of the files left behind.
 long killAtReplace() {
@@ -75,6 +80,42 @@ bool writeFileAtomically(const fs::path& target, const std::function<bool(int fd
 
 bool writeFileAtomically(const fs::path& target, const void* data, size_t size, std::string* error) {
   return writeFileAtomically(target, [&](int fd) { return base::writeAll(fd, data, size); }, error);
+}
+
+bool appendToFileDurably(const fs::path& target, const void* data, size_t size, std::string* error) {
+  const auto fail = [&](const char* what) {
+    const int why = errno;
+    if (error) *error = std::string(what) + " " + target.string() + ": " + std::strerror(why);
+    errno = why;
+    return false;
+  };
+  std::error_code ignored;
+  const bool existed = fs::exists(target, ignored);
+  const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot open");
+  struct stat before {};
+  if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return fail("not a regular file:");
+  }
+  // The appended bytes count once they are flushed; a step that fails takes
+  // them off again, so the file ends as it was.
+  const bool ok = testAllows(wince::AtomicWriteStep::Rename, target) && testAllows(wince::AtomicWriteStep::Write, target) &&
+                  base::writeAll(fd, data, size) && testAllows(wince::AtomicWriteStep::Flush, target) &&
+                  fdatasync(fd) == 0;
+  const int why = errno;
+  if (!ok && ftruncate(fd, before.st_size) == 0) (void)!fdatasync(fd);
+  close(fd);
+  if (ok && !existed) {
+    // The new file's name, as a replaced file's.
+    if (const int entry = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); entry >= 0) {
+      (void)!fsync(entry);
+      close(entry);
+    }
+  }
+  errno = why;
+  return ok || fail("cannot append to");
 }
 
 bool copyFileAtomically(const fs::path& from, const fs::path& to) {

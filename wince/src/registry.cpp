@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "base/damaged_copy.h"
 #include "base/whole_file.h"
+#include "registry_journal.h"
 #include "registry_store.h"
 #include "system_handles.h"
 #include "wince/host/file.h"
@@ -30,6 +32,23 @@ using wince::detail::RegistryValue;
 namespace {
 
 constexpr uintmax_t kMaxFileSize = 64u << 20;
+// A commit goes to the journal (registry_journal.h) when the file is at
+// least journalFrom() bytes, its record at most a kRecordShare-th of the
+// file, and the journal stays within a kJournalShare-th of it; otherwise the
+// file is written whole, taking the journal in.
+constexpr size_t kRecordShare = 8;
+constexpr size_t kJournalShare = 2;
+
+// 64 KiB, or WINCE_REGISTRY_JOURNAL_FROM bytes (for the tests).
+size_t journalFrom() {
+  static const size_t from = [] {
+    const char* text = std::getenv("WINCE_REGISTRY_JOURNAL_FROM");
+    char* end = nullptr;
+    const unsigned long long value = text ? std::strtoull(text, &end, 10) : 0;
+    return text && *text && *end == 0 ? static_cast<size_t>(value) : size_t{64} << 10;
+  }();
+  return from;
+}
 
 // An open key: its root and the folded names below it.
 struct OpenKey {
@@ -47,6 +66,15 @@ struct Registry {
   bool copyPending = false;
   bool damageToTell = false;
   wince::RegistryDamage damage;
+  // Open batches (RegistryBatch), and the tree as it was before the first
+  // change of the outermost one.
+  int batches = 0;
+  std::optional<wince::detail::RegistryTree> batchBefore;
+  // The journal: the size of the file as last written whole (0 while the
+  // next commit must write it whole) and the journal's own size (0: none
+  // yet; its first line, which names the file, is made when it starts).
+  size_t fileSize = 0;
+  size_t journalSize = 0;
 };
 
 Registry& registry() {
@@ -91,28 +119,58 @@ bool readWhole(const fs::path& path, std::string* text) {
   return base::readWholeFile(path, kMaxFileSize, *text, error);
 }
 
-// Reads the file, keeping every sound key and value. When anything was left
-// out, a copy of the file is kept aside, the file is written again with what
-// was kept, and the program may ask what was lost (takeRegistryDamage).
+// The file as last written whole has `size` bytes: the journal starts anew.
+void followFile(Registry& r, size_t size) {
+  r.fileSize = size;
+  r.journalSize = 0;
+}
+
+// Writes the whole file, which takes in the journal; false when it could
+// not (then the next commit tries again).
+bool writeWhole(Registry& r) {
+  const std::string text = wince::detail::writeRegistryText(r.tree);
+  if (!keepDamagedCopy(r) || !wince::writeFileAtomically(wince::registryFilePath(), text.data(), text.size())) {
+    r.fileSize = 0;
+    return false;
+  }
+  followFile(r, text.size());
+  std::error_code ignored;
+  fs::remove(wince::registryJournalPath(), ignored);
+  return true;
+}
+
+// Reads the file, keeping every sound key and value, and the changes that
+// the journal holds for it. When anything was left out, a copy of the file
+// is kept aside, the file is written again with what was kept, and the
+// program may ask what was lost (takeRegistryDamage).
 void load(Registry& r) {
   r.loaded = true;
   r.tree = {};
+  followFile(r, 0);
   const fs::path path = wince::registryFilePath();
   std::error_code error;
-  if (!fs::exists(path, error)) return;
+  if (!fs::exists(path, error)) {
+    fs::remove(wince::registryJournalPath(), error);
+    return;
+  }
   std::string text;
   const std::vector<wince::detail::RegistryDrop> dropped =
       readWhole(path, &text) ? wince::detail::readRegistryText(text, r.tree)
                              : std::vector<wince::detail::RegistryDrop>{{0, "cannot be read"}};
-  if (dropped.empty()) return;
+  if (dropped.empty()) {
+    followFile(r, text.size());
+    std::string journal;
+    if (!fs::exists(wince::registryJournalPath(), error)) return;
+    if (readWhole(wince::registryJournalPath(), &journal)) wince::detail::replayJournal(journal, text, r.tree);
+    writeWhole(r);
+    return;
+  }
   std::fprintf(stderr, "registry: %s is damaged: %zu line(s) left out (first: line %zu, %s); the rest is kept\n",
                path.c_str(), dropped.size(), dropped.front().line, dropped.front().why.c_str());
   r.damage = {static_cast<DWORD>(dropped.size()), u""};
   r.damageToTell = true;
   r.copyPending = true;
-  if (!keepDamagedCopy(r)) return;
-  const std::string kept = wince::detail::writeRegistryText(r.tree);
-  wince::writeFileAtomically(path, kept.data(), kept.size());
+  writeWhole(r);
 }
 
 // Called with the registry's lock held.
@@ -173,12 +231,37 @@ HKEY newHandle(Registry& r, const OpenKey& where) {
   return handle;
 }
 
-// Saves after a change; on failure the change is undone from `before`.
-LONG commit(Registry& r, wince::detail::RegistryTree&& before) {
-  const std::string text = wince::detail::writeRegistryText(r.tree);
-  if (keepDamagedCopy(r) && wince::writeFileAtomically(wince::registryFilePath(), text.data(), text.size())) {
-    return ERROR_SUCCESS;
+// Appends a commit's record to the journal (the first one with the
+// journal's first line, in a new file).
+bool appendRecord(Registry& r, const std::string& record) {
+  if (r.journalSize > 0) {
+    if (!wince::appendToFileDurably(wince::registryJournalPath(), record.data(), record.size())) return false;
+    r.journalSize += record.size();
+    return true;
   }
+  // The first line names the file the records follow, as it is on the disk.
+  std::string file;
+  if (!readWhole(wince::registryFilePath(), &file) || file.size() != r.fileSize) return false;
+  const std::string text = wince::detail::journalHeader(file) + record;
+  if (!wince::writeFileAtomically(wince::registryJournalPath(), text.data(), text.size())) return false;
+  r.journalSize = text.size();
+  return true;
+}
+
+// Saves after a change, in the journal when the change is small beside the
+// file, else in the whole file; on failure the change is undone from
+// `before`.
+LONG commit(Registry& r, wince::detail::RegistryTree&& before) {
+  if (r.fileSize > 0 && r.fileSize >= journalFrom() && !r.copyPending) {
+    const std::optional<std::string> record = wince::detail::journalRecord(before, r.tree, r.fileSize / kRecordShare);
+    if (record && record->empty()) return ERROR_SUCCESS;
+    if (record && r.journalSize + record->size() <= r.fileSize / kJournalShare) {
+      if (appendRecord(r, *record)) return ERROR_SUCCESS;
+      r.tree = std::move(before);
+      return ERROR_WRITE_FAULT;
+    }
+  }
+  if (writeWhole(r)) return ERROR_SUCCESS;
   r.tree = std::move(before);
   return ERROR_WRITE_FAULT;
 }
@@ -223,16 +306,18 @@ LONG withKey(HKEY key, Body body) {
 
 // As withKey for a change: body(key, where, keep) calls keep() just before
 // it changes the tree, which is then saved (or, when saving fails, undone);
-// a body that changes nothing never calls it, and nothing is written.
+// a body that changes nothing never calls it, and nothing is written. Inside
+// a batch the change waits for the batch's end.
 template <typename Body>
 LONG changeKey(HKEY key, Body body) {
   return withKey(key, [&body](Registry& r, RegistryKey& k, OpenKey& where) {
-    std::optional<wince::detail::RegistryTree> before;
+    std::optional<wince::detail::RegistryTree> own;
+    std::optional<wince::detail::RegistryTree>& before = r.batches > 0 ? r.batchBefore : own;
     const auto keep = [&] {
       if (!before) before = r.tree;
     };
     LONG status = body(k, where, keep);
-    return status != ERROR_SUCCESS || !before ? status : commit(r, std::move(*before));
+    return status != ERROR_SUCCESS || !own ? status : commit(r, std::move(*own));
   });
 }
 
@@ -241,6 +326,8 @@ LONG changeKey(HKEY key, Body body) {
 namespace wince {
 
 fs::path registryFilePath() { return deviceRoot() / "registry.txt"; }
+
+fs::path registryJournalPath() { return deviceRoot() / "registry.journal"; }
 
 void reloadRegistry() {
   Registry& r = registry();
@@ -251,6 +338,35 @@ void reloadRegistry() {
   r.copyPending = false;
   r.damageToTell = false;
   r.damage = {};
+  r.batchBefore.reset();
+  followFile(r, 0);
+}
+
+void compactRegistry() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  if (r.loaded && r.journalSize > 0) writeWhole(r);
+}
+
+RegistryBatch::RegistryBatch() {
+  Registry& r = registry();
+  r.mutex.lock();
+  ++r.batches;
+}
+
+RegistryBatch::~RegistryBatch() { commit(); }
+
+LONG RegistryBatch::commit() {
+  if (!open_) return ERROR_SUCCESS;
+  open_ = false;
+  Registry& r = registry();
+  LONG status = ERROR_SUCCESS;
+  if (--r.batches == 0 && r.batchBefore) {
+    status = ::commit(r, std::move(*r.batchBefore));
+    r.batchBefore.reset();
+  }
+  r.mutex.unlock();
+  return status;
 }
 
 bool takeRegistryDamage(RegistryDamage* damage) {

@@ -13,6 +13,7 @@
 #include "wince/host/audio.h"
 #include "wince/host/clock.h"
 #include "wince/host/file.h"
+#include "wince/host/registry.h"
 #include "wince/host/runtime.h"
 #include "wince/host/shell.h"
 #include "wince/host/system.h"
@@ -182,6 +183,7 @@ int runProgram(const Program& program, int argc, char** argv) {
   WCHAR commandLine[1] = {0};
   win::beginStartCheck();
   int code = program.winMain(programInstance(), nullptr, commandLine, SW_SHOW);
+  compactRegistry();
   bool scriptFailed = detail::activeBackend()->scriptFailed();
   const bool refused = win::startWasRefused();
   resetWindowing();

@@ -1,7 +1,9 @@
 // The registry: HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER trees of keys and
 // typed values, kept in one text file in the device root ("registry.txt")
-// and written again (temporary file, then rename) after every change, so a
-// crash never loses a change that was reported done.
+// and written again (temporary file, then rename) after every change, or
+// once for a batch of changes (RegistryBatch), so a crash never loses a
+// change that was reported done. A change that is small beside a large file
+// is appended to a journal beside it instead, read back at the next start.
 //
 // Key paths use backslashes; names of keys and values are case-insensitive
 // and keep the case they were created with. Enumeration lists sub-keys and
@@ -112,5 +114,24 @@ struct RegistryDamage {
 // damaged file was read, with what was left out, so the program can tell the
 // player; false for a sound file, a missing one, and every later call.
 bool takeRegistryDamage(RegistryDamage* damage);
+
+// Changes made while a batch is open are kept in memory and saved together,
+// in one write of the file, when the outermost batch ends with commit(): the
+// next start sees all of them or none. A change inside a batch reports
+// success; commit() gives ERROR_WRITE_FAULT when the write failed, and then
+// every change of the batch is undone. A batch that ends without commit()
+// is committed by its destructor. Batches nest (only the outermost writes)
+// and hold the registry for the thread that opened them.
+class RegistryBatch {
+ public:
+  RegistryBatch();
+  ~RegistryBatch();
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+  LONG commit();
+
+ private:
+  bool open_ = true;
+};
 
 }  // namespace wince

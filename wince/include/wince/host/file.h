@@ -57,6 +57,13 @@ bool writeFileAtomically(const std::filesystem::path& target, const void* data, 
                          std::string* error = nullptr);
 // The same with the contents of the file `from`.
 bool copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+// Appends the bytes to the regular file `target` (made when missing) and
+// flushes them to disk; when anything fails the file is cut back to what it
+// held, and the result is false with errno and `error` telling why. Counts
+// as a replacement for the tests' kill (WINCE_KILL_AT_REPLACE) and takes
+// their faults at every step.
+bool appendToFileDurably(const std::filesystem::path& target, const void* data, size_t size,
+                         std::string* error = nullptr);
 // Where the new contents of `target` are written before the rename.
 std::filesystem::path temporaryFileFor(const std::filesystem::path& target);
 
