@@ -344,6 +344,30 @@ TEST_F(KlondikeTest, AGameTypeChangedAndBackRestoresTheFirstGame) {
   ExpectViewsMatchModel();
 }
 
+// The options' help says as often as the game lets the player go through
+// the stock: Klondike Limited (as Klondike II) turns the waste over twice,
+// three passes in all.
+TEST_F(KlondikeTest, TheOptionsHelpSaysHowOftenTheStockIsGoneThrough) {
+  Deal(kSolTapping);
+  ChooseGameType(3);
+  ASSERT_EQ(Rules().Name(), "Klondike Limited");
+  size_t passes = 1;
+  for (int tap = 0; tap < 300; ++tap) {
+    const bool turnsOver = Rules().Piles()[0].count == 0;
+    const size_t history = Rules().History()->Count();
+    TapStock();
+    if (Rules().History()->Count() == history) break;  // the stock is done with
+    if (turnsOver) ++passes;
+  }
+  const char16_t* const times[] = {u"", u"once", u"twice", u"three times", u"four times"};
+  ASSERT_LT(passes, std::size(times));
+  CeString help;
+  help.LoadString(GetModuleHandle(nullptr), 113);
+  const std::u16string text = help.GetString();
+  EXPECT_NE(text.find(std::u16string(u"gone through ") + times[passes]), std::u16string::npos)
+      << passes << " passes; the help says: " << std::string(text.begin(), text.end());
+}
+
 // After a move made by the keys the blue frame stays, on a card the player
 // can use, for every move of a few deals.
 TEST_F(KlondikeTest, TheFrameStaysOnAUsableCardAfterAKeyMove) {
