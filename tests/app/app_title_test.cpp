@@ -43,8 +43,6 @@ class AppTitleTest : public InstalledAppTest {
   }
 };
 
-}  // namespace
-
 TEST_F(AppTitleTest, TheTitleNamesTheGameInFrontAndThePlayer) {
   startWithPlayer();
   ASSERT_NE(title(), nullptr);
@@ -186,3 +184,5 @@ TEST_F(AppTitleTest, TheSoundFormOffersTheMusicsVolumeAndMute) {
   // The title below still plays its song.
   EXPECT_TRUE(songPlays());
 }
+
+}  // namespace
