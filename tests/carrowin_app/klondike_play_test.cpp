@@ -137,7 +137,9 @@ TEST_F(KlondikeTest, TwoQuickTapsOnACardPlayNothing) {
     EXPECT_EQ(Rules().Cards()[static_cast<size_t>(ace)].pile, 2) << int{mode};
     EXPECT_EQ(Rules().History()->Count(), 0u) << int{mode};
     // The keys' second quick Action finds no tap event: the ace stays picked.
-    if (mode == kSolKeyboardCW) EXPECT_EQ(Field().SelectedPile(), 2);
+    if (mode == kSolKeyboardCW) {
+      EXPECT_EQ(Field().SelectedPile(), 2);
+    }
   }
 }
 
