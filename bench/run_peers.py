@@ -298,13 +298,40 @@ wait 3600000
 """
 
 
+# Pellwyn at the title a returning player sees: a first start makes player "A" (as above) and the title
+# shows; with MUSIC_OFF the menu's Settings > Sound switches the music off and OK goes back to the title.
+# The state is written to quiet.txt.
+RETURNING_SCRIPT = """wait 1000
+key press return
+""" + "key press down\n" * 4 + """key press return
+wait 1500
+"""
+MUSIC_OFF = "key press softkey2\nwait 500\n" + "key press down\n" * 7 + """key press return
+key press return
+wait 500
+""" + "key press down\n" * 3 + """key press action
+key press down
+key press action
+wait 1000
+"""
+SETTLED = """dump quiet.txt
+wait 3600000
+"""
+
+
 def idle(args, build, work):
-    """Peak memory, wake-ups and CPU time of a program left idle in a window: Pellwyn at its title,
-    where the title song plays, and on a dealt game's table with nothing sounding; Carrowin."""
+    """Peak memory, wake-ups and CPU time of a program left idle in a window: Pellwyn at its title under
+    the new-player form, where the title song plays; at the title a returning player sees, its song
+    playing and switched off; on a dealt game's table with nothing sounding; Carrowin."""
     section("idle in the window (Xvfb), 20 s after the program has settled")
-    for label, program, script in (("pellwyn at its title, its song playing", "pellwyn", None),
-                                   ("pellwyn on a dealt table, nothing sounding", "pellwyn", QUIET_SCRIPT),
-                                   ("carrowin-klondike", "carrowin-klondike", None)):
+    for label, program, script, shows in (
+            ("pellwyn at its title under the new-player form, its song playing", "pellwyn", None, None),
+            ("pellwyn at a returning player's title, its song playing", "pellwyn", RETURNING_SCRIPT + SETTLED,
+             ["top_form=1000\n", "music=playing volume:256 muted:0"]),
+            ("pellwyn at a returning player's title, the music switched off", "pellwyn",
+             RETURNING_SCRIPT + MUSIC_OFF + SETTLED, ["top_form=1000\n", "music=playing volume:256 muted:1"]),
+            ("pellwyn on a dealt table, nothing sounding", "pellwyn", QUIET_SCRIPT, ["top_form=1010\n", "music=off"]),
+            ("carrowin-klondike", "carrowin-klondike", None, None)):
         run = work / f"run-{len(list(work.iterdir()))}"
         run.mkdir()
         options = ["--root", str(run / "root")]
@@ -315,7 +342,7 @@ def idle(args, build, work):
         app = subprocess.Popen(pinned([str(build / "programs" / program)] + options, args.cpu), cwd=run,
                                env=dict(os.environ, DISPLAY=DISPLAY), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-        settle(run / "quiet.txt" if script else None)
+        settle(run / "quiet.txt" if script else None, shows)
         tasks = Path(f"/proc/{app.pid}/task")
 
         def switches():
@@ -346,9 +373,9 @@ def idle(args, build, work):
             p.wait()
 
 
-def settle(dump):
+def settle(dump, shows):
     """Waits until a program has settled: 6 s after its start, or, for a scripted run, until the
-    script has written its dump (which must show the play screen with no song), then 2 s more."""
+    script has written its dump (which must hold each of the lines `shows`), then 2 s more."""
     if not dump:
         time.sleep(6)
         return
@@ -357,8 +384,8 @@ def settle(dump):
             break
         time.sleep(0.5)
     state = dump.read_text() if dump.exists() else ""
-    if "top_form=1010\n" not in state or "music=off" not in state:
-        raise SystemExit(f"the quiet run did not reach a dealt table with no song: {dump}\n{state}")
+    if any(line not in state for line in shows):
+        raise SystemExit(f"the scripted run did not reach the state it measures ({shows}): {dump}\n{state}")
     time.sleep(2)
 
 

@@ -27,7 +27,8 @@ cmake --build "$build" -j "$(nproc)" --target "$program"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display to open a window on. Run it headless instead, driven by a script:"
   echo "  $build/programs/$program --headless --script FILE"
-  echo "(see README.md, 'Headless mode')."
+  echo "(see README.md, 'Headless mode'; scripts/demo.txt is an example for Pellwyn on a new device:"
+  echo "  $build/programs/pellwyn --headless --root \"\$(mktemp -d)\" --script scripts/demo.txt)."
   exit 1
 fi
 exec "$build/programs/$program" "$@"

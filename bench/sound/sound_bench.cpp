@@ -2,7 +2,8 @@
 // rows of a module load it and render the same 60 s at 22050 Hz stereo in
 // this process; their "audio_x" counters (seconds of audio per second of
 // wall time) give the speed ratio, and their "voices" counters the mean
-// number of voices each player mixes.
+// number of voices each player mixes. The Skip rows move our player through
+// the same 60 s without mixing.
 #include <benchmark/benchmark.h>
 
 #include <xmp.h>
@@ -62,6 +63,7 @@ class OurPlayer {
     return true;
   }
   void render(int16_t* out, int frames) { m_device.mixer().render(out, frames); }
+  void skip(int frames) { m_device.mixer().skip(frames); }
   // The voices the mixer mixes: every voice with a sample position.
   int voices() {
     AuMixer& mixer = m_device.mixer();
@@ -74,6 +76,13 @@ class OurPlayer {
   std::unique_ptr<AuSong> m_song;
   AuMultichannelAudioDevice m_device;
   std::unique_ptr<AuSongPlayer> m_player;
+};
+
+// Our player moved on without mixing, as a song at volume 0 is when the
+// sleeping output wakes: "audio_x" is the seconds of song caught up a second.
+class OurPlayerSkipping : public OurPlayer {
+ public:
+  void render(int16_t*, int frames) { skip(frames); }
 };
 
 // The peers with the closest settings: nearest-sample interpolation, no
@@ -195,6 +204,9 @@ void mixVoices(benchmark::State& state) {
 const bool registered = [] {
   for (const Module& m : kModules) {
     benchmark::RegisterBenchmark((std::string("Render/") + m.name).c_str(), renderModule<OurPlayer>, m)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((std::string("Skip/") + m.name).c_str(), renderModule<OurPlayerSkipping>, m)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark((std::string("Libopenmpt/") + m.name).c_str(), renderModule<LibopenmptPlayer>, m)

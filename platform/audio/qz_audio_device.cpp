@@ -60,27 +60,41 @@ void AuMultichannelAudioDevice::startSound(QZSample* sample, int period, int cha
   const int32_t scale = auPeriodScale(r->rate);
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (channel >= m_mixer.getVoiceCount() || !r->samples || scale == 0) return;
+  // Before the voice starts: a muted song moves on while the output wakes,
+  // the new sound does not.
+  wake(true);
   AuMixerVoice& v = m_mixer.voice(channel);
   v.init(r->samples, r->samples + r->sampleLength, nullptr, scale, kAuFormatUnsigned8);
   v.setVolume(m_volume);
   v.setPan(8);
   v.trigger(period);
-  soundStarted();
 }
 
-void AuMultichannelAudioDevice::setSongGoing(bool going) {
+void AuMultichannelAudioDevice::setSongState(AuSongState state, int firstVoice) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  const bool starts = going && !m_songGoing;
-  m_songGoing = going;
-  if (starts) soundStarted();
+  const AuSongState before = m_songState;
+  m_songState = state;
+  m_songFirstVoice = firstVoice;
+  if (state != before) songChanged(before);
+}
+
+void AuMultichannelAudioDevice::songChanged(AuSongState before) {
+  if (m_songState == AuSongState::Audible) wake(before == AuSongState::Muted);
+}
+
+bool AuMultichannelAudioDevice::isSongMuted() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  return m_songState == AuSongState::Muted;
 }
 
 bool AuMultichannelAudioDevice::isQuiet() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  for (int i = 0; i < m_mixer.getVoiceCount(); ++i) {
+  const int voices = m_mixer.getVoiceCount();
+  const int heard = m_songState == AuSongState::Muted ? std::min(m_songFirstVoice, voices) : voices;
+  for (int i = 0; i < heard; ++i) {
     if (!m_mixer.voice(i).isSilent()) return false;
   }
-  return !m_songGoing;
+  return m_songState != AuSongState::Audible;
 }
 
 int AuMultichannelAudioDevice::update() {

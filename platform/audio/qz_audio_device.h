@@ -10,6 +10,11 @@
 
 class QZSample;
 
+// What the song player tells the device of its song: none going, going at
+// volume 0 (its voices are heard no more than silence), or going audibly
+// (the output runs on through its rests).
+enum class AuSongState { None, Muted, Audible };
+
 class AuAudioDevice {
  public:
   virtual ~AuAudioDevice() = default;
@@ -62,18 +67,28 @@ class AuMultichannelAudioDevice : public AuAudioDevice {
   void unlock() { m_lock.unlock(); }
   // Silences the effect voices (before their sample data goes away).
   void stopEffects();
-  // Whether a song is going: the output runs on through its rests. Told by
-  // the song player; a song that starts wakes the output.
-  void setSongGoing(bool going);
-  // Nothing sounds: no song going and every voice silent. Under the device lock.
+  // Told by the song player, whose voices start at firstVoice. A song that
+  // becomes audible wakes the output.
+  void setSongState(AuSongState state, int firstVoice);
+  // Nothing is heard: no song going audibly, and every voice silent but a
+  // muted song's. Under the device lock.
   bool isQuiet();
+  // A song goes on at volume 0: the output, asleep, still moves it on.
+  bool isSongMuted();
+  // An output asleep moves its mixer on (a muted song, with its voices) by
+  // the time it slept, as if it had played on; taken before a song changes.
+  virtual void catchUp() {}
   // Stored priority of an effect channel, for tests.
   uint16_t getChannelPriority(int channel) const { return m_channels[channel].priority; }
 
  protected:
   void startSound(QZSample* sample, int period, int channel);
-  // A sound or a song starts: an output asleep while nothing sounded resumes.
-  virtual void soundStarted() {}
+  // Something is to be heard: an output asleep while nothing was resumes.
+  // songGoesOn: the mixer's song was going before and goes on (the output
+  // moves it on by the time it slept); else a song starts from here.
+  virtual void wake(bool songGoesOn) {}
+  // The song's state changed from `before` (under the device lock).
+  virtual void songChanged(AuSongState before);
 
   struct EffectChannel {
     uint8_t pending = 0;
@@ -85,7 +100,8 @@ class AuMultichannelAudioDevice : public AuAudioDevice {
 
   int16_t m_volume = 256;
   int m_channelCount = 1;
-  bool m_songGoing = false;
+  AuSongState m_songState = AuSongState::None;
+  int m_songFirstVoice = 0;
   EffectChannel m_channels[kEffectChannels];
   std::recursive_mutex m_lock;
   AuMixer m_mixer;

@@ -82,10 +82,11 @@ void gather(const uint8_t* base, uint64_t fixed, uint64_t step, int32_t* s, int6
   for (; k < n; ++k, fixed += step) s[k] = fetch<Format>(base, fixed >> 16);
 }
 
-// Adds one voice to the accumulator. Positions run in 48.16 fixed point in
-// sample units; each span runs up to the sample end without an end test:
-// its samples are fetched first, then scaled and added in one pass.
-template <int Format, bool Stereo>
+// Adds one voice to the accumulator, or with Mix false only moves it on as
+// far. Positions run in 48.16 fixed point in sample units; each span runs up
+// to the sample end without an end test: its samples are fetched first, then
+// scaled and added in one pass.
+template <int Format, bool Stereo, bool Mix = true>
 void mixVoice(AuMixerVoice& v, int32_t* acc, int32_t frames) {
   constexpr uint64_t unit = Format == kAuFormatSigned16 ? 2 : 1;
   constexpr bool sixteen = Format == kAuFormatSigned16;
@@ -106,9 +107,10 @@ void mixVoice(AuMixerVoice& v, int32_t* acc, int32_t frames) {
     }
     int64_t n = frames - i;
     if (step != 0) n = std::min<int64_t>(n, static_cast<int64_t>((limit - fixed + step - 1) / step));
-    gather<Format>(v.start, fixed, step, samples.data(), n);
+    if constexpr (Mix) gather<Format>(v.start, fixed, step, samples.data(), n);
     fixed += static_cast<uint64_t>(n) * step;
-    if constexpr (Stereo) {
+    if constexpr (!Mix) {
+    } else if constexpr (Stereo) {
       addStereo(acc + 2 * i, samples.data(), static_cast<int32_t>(n), volume, left, right, sixteen);
     } else {
       addMono(acc + i, samples.data(), static_cast<int32_t>(n), volume, sixteen);
@@ -126,12 +128,12 @@ void mixVoice(AuMixerVoice& v, int32_t* acc, int32_t frames) {
   v.fraction = static_cast<uint32_t>(fixed & 0xFFFF);
 }
 
-template <bool Stereo>
+template <bool Stereo, bool Mix = true>
 void mixVoiceAnyFormat(AuMixerVoice& v, int32_t* acc, int32_t frames) {
   switch (v.format) {
-    case kAuFormatUnsigned8: mixVoice<kAuFormatUnsigned8, Stereo>(v, acc, frames); break;
-    case kAuFormatSigned8: mixVoice<kAuFormatSigned8, Stereo>(v, acc, frames); break;
-    case kAuFormatSigned16: mixVoice<kAuFormatSigned16, Stereo>(v, acc, frames); break;
+    case kAuFormatUnsigned8: mixVoice<kAuFormatUnsigned8, Stereo, Mix>(v, acc, frames); break;
+    case kAuFormatSigned8: mixVoice<kAuFormatSigned8, Stereo, Mix>(v, acc, frames); break;
+    case kAuFormatSigned16: mixVoice<kAuFormatSigned16, Stereo, Mix>(v, acc, frames); break;
     default: v.position = nullptr; break;
   }
 }
@@ -232,23 +234,39 @@ void AuMixer::setTickCallback(AuTickCallback callback, void* user) {
   m_framesSinceTick = 0;
 }
 
-void AuMixer::render(int16_t* out, int32_t frames) {
-  const int channels = m_stereo ? 2 : 1;
+template <typename Span>
+void AuMixer::runTicks(int64_t frames, Span span) {
   while (frames > 0) {
-    int32_t n = frames;
+    int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, INT32_MAX));
     if (m_tick) {
       if (m_framesToTick <= 0) {
         m_framesToTick = std::max<int32_t>(1, m_tick(this, m_tickUser, m_framesSinceTick));
         m_framesSinceTick = 0;
       }
-      n = std::min(m_framesToTick, frames);
+      n = std::min(m_framesToTick, n);
       m_framesToTick -= n;
       m_framesSinceTick += n;
     }
-    mix(out, n);
-    out += static_cast<std::ptrdiff_t>(n) * channels;
+    span(n);
     frames -= n;
   }
+}
+
+void AuMixer::render(int16_t* out, int32_t frames) {
+  const int channels = m_stereo ? 2 : 1;
+  runTicks(frames, [&](int32_t n) {
+    mix(out, n);
+    out += static_cast<std::ptrdiff_t>(n) * channels;
+  });
+}
+
+void AuMixer::skip(int64_t frames) {
+  runTicks(frames, [&](int32_t n) {
+    for (int i = 0; i < m_voiceCount; ++i) {
+      AuMixerVoice& v = m_voices[static_cast<size_t>(i)];
+      if (v.position) mixVoiceAnyFormat<false, false>(v, nullptr, n);
+    }
+  });
 }
 
 void AuMixer::mix(int16_t* out, int32_t frames) {

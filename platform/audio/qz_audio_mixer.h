@@ -80,11 +80,17 @@ class AuMixer {
   void* getTickUser() const { return m_tickUser; }
   // Mixes `frames` frames of 16-bit PCM (interleaved left first in stereo).
   void render(int16_t* out, int32_t frames);
+  // Goes on by `frames` frames as render does (the ticks, every voice's
+  // position, loop and end) without mixing them.
+  void skip(int64_t frames);
 
   AuMixerVoice& voice(int i) { return m_voices[static_cast<std::size_t>(i)]; }
   AuMixerVoice* voices() { return m_voices.data(); }
 
  private:
+  // Calls span(n) for each stretch of frames between two ticks.
+  template <typename Span>
+  void runTicks(int64_t frames, Span span);
   void mix(int16_t* out, int32_t frames);
   void mixChunk(int16_t* out, int32_t frames);
 

@@ -1,7 +1,10 @@
 // The audio device on the platform's wave output: two buffers of 2000 frames
 // refilled from the output callback, and a watchdog that kicks a stalled
-// stream. While nothing sounds no buffer is queued, so the output's threads
-// sleep; a sound that starts queues both again.
+// stream. While nothing is heard (nothing sounds, or only a song at volume 0)
+// no buffer is queued, so the output's threads sleep; a sound that starts
+// queues both again. A muted song goes on meanwhile by the runtime's clock:
+// it is moved on by the time the output slept when it wakes or the song
+// changes, so that it is where it would have been had it played on.
 #pragma once
 
 #include <atomic>
@@ -14,6 +17,9 @@
 class AuWin32AudioDevice : public AuMultichannelAudioDevice {
  public:
   static constexpr int kBufferFrames = 2000;
+  // How often a muted song is moved on while the output sleeps, so that
+  // catching up when it wakes stays short (a minute of song is a few ms).
+  static constexpr DWORD kCatchUpMs = 60000;
 
   AuWin32AudioDevice() = default;
   ~AuWin32AudioDevice() override;
@@ -24,9 +30,11 @@ class AuWin32AudioDevice : public AuMultichannelAudioDevice {
   int setActive(int on) override;
   bool isActive() const { return m_active.load(); }
   HWAVEOUT getWaveOut() const { return m_waveOut; }
+  void catchUp() override;
 
  private:
-  void soundStarted() override;
+  void wake(bool songGoesOn) override;
+  void songChanged(AuSongState before) override;
   static void CALLBACK outputCallback(HWAVEOUT hwo, UINT message, DWORD_PTR instance, DWORD_PTR param1,
                                       DWORD_PTR param2);
   int fillBuffer(WAVEHDR& header);
@@ -43,8 +51,13 @@ class AuWin32AudioDevice : public AuMultichannelAudioDevice {
   // Read by the output callback and the watchdog.
   std::atomic<bool> m_active{false};
   std::atomic<uint32_t> m_callbacks{0};
-  // No buffer was queued at the last refill: nothing sounded.
+  // No buffer was queued at the last refill: nothing was heard.
   std::atomic<bool> m_asleep{false};
+  // Asleep with no buffer queued since this time of the runtime's clock;
+  // the frames of that time the mixer has been moved on by already.
+  bool m_starved = false;
+  uint64_t m_starvedAtMs = 0;
+  int64_t m_framesSlept = 0;
   // The watchdog runs on a runtime thread and sleeps on the runtime's clock
   // (its wake event's timed wait), so it keeps virtual time in headless runs.
   // The event, auto-reset, wakes it when a sound starts and when it stops.

@@ -32,8 +32,13 @@ enum Command : uint8_t {
 
 }  // namespace
 
+// A song that went on while the output slept is brought up to the present
+// before it changes.
 AuSongPlayer::Guard::Guard(AuSongPlayer& player) : m_player(player) {
-  if (m_player.m_device) m_player.m_device->lock();
+  if (m_player.m_device) {
+    m_player.m_device->lock();
+    m_player.m_device->catchUp();
+  }
   m_player.m_lock.lock();
 }
 
@@ -65,7 +70,7 @@ void AuSongPlayer::attachDevice(AuMultichannelAudioDevice* device) {
       m_mixer->setTickCallback(nullptr, nullptr);
     }
     m_mixer->stopAllVoices();
-    m_device->setSongGoing(false);
+    m_device->setSongState(AuSongState::None, m_firstVoice);
   }
   if (!device) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -102,7 +107,10 @@ void AuSongPlayer::restart() {
 }
 
 void AuSongPlayer::tellDevice() {
-  if (m_device) m_device->setSongGoing(usable() && !m_stopped);
+  if (!m_device) return;
+  const bool going = usable() && !m_stopped;
+  const AuSongState state = !going ? AuSongState::None : m_master != 0 ? AuSongState::Audible : AuSongState::Muted;
+  m_device->setSongState(state, m_firstVoice);
 }
 
 void AuSongPlayer::rewind() {
@@ -133,6 +141,7 @@ void AuSongPlayer::setVolume(int volume) {
   for (int c = 0; c < m_channelCount; ++c) {
     if (AuMixerVoice* v = voiceFor(c)) v->setVolume(voiceVolume(m_channels[c]));
   }
+  tellDevice();
 }
 
 // A tick lasts 2.5 / tempo seconds: rate x 5 / (2 x tempo) frames, rounded

@@ -103,7 +103,8 @@ class AuSongPlayer {
   void stopSong();
   // Back to the song's start, its channels cleared.
   void rewind();
-  // Tells the device whether the song goes (the output sleeps while nothing sounds).
+  // Tells the device whether the song goes, and whether it is heard (the
+  // output sleeps while nothing is).
   void tellDevice();
   bool usable() const { return m_song && m_song->isLoaded() && m_mixer; }
 

@@ -33,8 +33,6 @@ class AppDialTest : public AppTest {
   std::unique_ptr<CAppDialControl> dial_;
 };
 
-}  // namespace
-
 TEST_F(AppDialTest, TheChosenTypeStandsInFrontAndItsNeighboursBesideIt) {
   ASSERT_EQ(dial_->init(5), 0);
   EXPECT_EQ(dial_->getChosenType(), 5);
@@ -200,3 +198,5 @@ TEST_F(AppStatsFaderTest, ANewChoiceStartsAtTheFirstLineFromTheLevelShown) {
   EXPECT_LT(fader_->getLevel(), 255) << "no hold";
   EXPECT_EQ(fader_->getLine(), 0);
 }
+
+}  // namespace

@@ -92,8 +92,6 @@ class AppRulesFormTest : public AppTest {
   }
 };
 
-}  // namespace
-
 TEST_F(AppRulesFormTest, TheMenuOpensTheCurrentGamesFormShowingTheStoredRules) {
   settings().rules.yukon.emptyAccepts = 0;
   CAppSpecificGameSettingsForm* form = openRules(10);
@@ -327,3 +325,5 @@ TEST_F(AppRulesFormTest, StoredRulesShapeTheNextGameDealt) {
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->game()->definition().suitCount, 2);
 }
+
+}  // namespace

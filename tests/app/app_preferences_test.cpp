@@ -38,8 +38,6 @@ class PlayerListTest : public ::testing::Test {
   CAppPreferences list_{nullptr};
 };
 
-}  // namespace
-
 TEST_F(PlayerListTest, AddingSetsCurrentAndRefusesLongDuplicateAndNinthNames) {
   int16_t index = -1;
   ASSERT_TRUE(list_.addUser(u"Ann", &index));
@@ -136,3 +134,5 @@ TEST_F(PlayerListTest, ARecordThatCannotBeIsRefused) {
     EXPECT_EQ(read.getCount(), 0);
   }
 }
+
+}  // namespace

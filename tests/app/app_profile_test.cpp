@@ -186,7 +186,9 @@ TEST(AppProfile, EachGamesChoicesReadBackAndWriteTheSameBytes) {
     EXPECT_EQ(written(made), storedProfile(g.name));
     for (int32_t t = 1; t <= kAppGameTypes; ++t) {
       const AppGameRuleOptions& other = *AppRuleOptionsOf(t);
-      if (t != g.type) EXPECT_EQ(other.describe(rules), other.describe(fresh.settings.rules)) << t;
+      if (t != g.type) {
+        EXPECT_EQ(other.describe(rules), other.describe(fresh.settings.rules)) << t;
+      }
     }
   }
 }

@@ -202,7 +202,9 @@ class TextFitTest : public InstalledAppTest {
     const uint8_t* bytes = lock.lock(QZFourCC("aFRM"), formId);
     const std::span<const int16_t> values = app_->getCurrentValueTable();
     const QZFDescriptionContext context{values.data(), values.size(), CQZFResourceManager::getStringText};
-    if (bytes) EXPECT_EQ(QZFReadFormDescription(bytes, lock.size(), context, &d), QZ_OK) << formId;
+    if (bytes) {
+      EXPECT_EQ(QZFReadFormDescription(bytes, lock.size(), context, &d), QZ_OK) << formId;
+    }
     return d;
   }
 
@@ -409,8 +411,6 @@ class TextFitTest : public InstalledAppTest {
   std::set<std::string> findings_;
 };
 
-}  // namespace
-
 // Every character of every string, form and menu text has a glyph in the
 // fonts' one character table ('#' marks where the application puts a value).
 TEST_F(TextFitTest, EveryCharacterOfEveryTextHasAGlyphInEveryLanguage) {
@@ -570,3 +570,5 @@ void TextFitTest::checkEveryFormAndMenu() {
     checkFacts(names.at(language));
   }
 }
+
+}  // namespace

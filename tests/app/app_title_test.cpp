@@ -43,8 +43,6 @@ class AppTitleTest : public InstalledAppTest {
   }
 };
 
-}  // namespace
-
 TEST_F(AppTitleTest, TheTitleNamesTheGameInFrontAndThePlayer) {
   startWithPlayer();
   ASSERT_NE(title(), nullptr);
@@ -140,13 +138,24 @@ TEST_F(AppTitleTest, TheTitleSongPlaysAtTheMusicVolumeWhileTheTitleIsOpen) {
   EXPECT_TRUE(songPlays());
 }
 
+// With the music off nothing is heard at the title, so the sound output
+// queues nothing and sleeps; switched on, the song is heard again.
 TEST_F(AppTitleTest, MusicSwitchedOffStaysSilentFromTheStart) {
   QZGetSystemPreferences().musicOff = 1;
   startWithPlayer();
   EXPECT_TRUE(songPlays());
   EXPECT_EQ(QZGetSongPlayer()->getVolume(), 0);
+  const HWAVEOUT hwo = QZGetAudioDevice()->getWaveOut();
+  for (int i = 0; i < 10 && wince::captureWaveOut(hwo, 6000) > 0; ++i) {
+  }
+  frames(3);
+  EXPECT_EQ(wince::captureWaveOut(hwo, 6000), 0u);
   audio().setMusicMuted(false);
   EXPECT_EQ(QZGetSongPlayer()->getVolume(), playerVolume(audio().getMusicVolume()));
+  EXPECT_EQ(wince::captureWaveOut(hwo, 6000), 6000u);
+  bool sounding = false;
+  for (int v = 4; v < 32; ++v) sounding = sounding || !QZGetAudioDevice()->mixer().voice(v).isSilent();
+  EXPECT_TRUE(sounding);
 }
 
 TEST_F(AppTitleTest, TheSoundFormOffersTheMusicsVolumeAndMute) {
@@ -175,3 +184,5 @@ TEST_F(AppTitleTest, TheSoundFormOffersTheMusicsVolumeAndMute) {
   // The title below still plays its song.
   EXPECT_TRUE(songPlays());
 }
+
+}  // namespace

@@ -231,7 +231,9 @@ TEST_F(KlondikeTest, TwoQuickTapsOnACardPlayNothing) {
     EXPECT_EQ(Rules().Cards()[static_cast<size_t>(ace)].pile, 2) << int{mode};
     EXPECT_EQ(Rules().History()->Count(), 0u) << int{mode};
     // The keys' second quick Action finds no tap event: the ace stays picked.
-    if (mode == kSolKeyboardCW) EXPECT_EQ(Field().SelectedPile(), 2);
+    if (mode == kSolKeyboardCW) {
+      EXPECT_EQ(Field().SelectedPile(), 2);
+    }
   }
 }
 
@@ -436,6 +438,30 @@ TEST_F(KlondikeTest, AGameTypeChangedAndBackRestoresTheFirstGame) {
   ASSERT_EQ(Rules().Cards().size(), before.size());
   for (size_t c = 0; c < before.size(); ++c) EXPECT_EQ(Rules().Cards()[c].pile, before[c].pile);
   ExpectViewsMatchModel();
+}
+
+// The options' help says as often as the game lets the player go through
+// the stock: Klondike Limited (as Klondike II) turns the waste over twice,
+// three passes in all.
+TEST_F(KlondikeTest, TheOptionsHelpSaysHowOftenTheStockIsGoneThrough) {
+  Deal(kSolTapping);
+  ChooseGameType(3);
+  ASSERT_EQ(Rules().Name(), "Klondike Limited");
+  size_t passes = 1;
+  for (int tap = 0; tap < 300; ++tap) {
+    const bool turnsOver = Rules().Piles()[0].count == 0;
+    const size_t history = Rules().History()->Count();
+    TapStock();
+    if (Rules().History()->Count() == history) break;  // the stock is done with
+    if (turnsOver) ++passes;
+  }
+  const char16_t* const times[] = {u"", u"once", u"twice", u"three times", u"four times"};
+  ASSERT_LT(passes, std::size(times));
+  CeString help;
+  help.LoadString(GetModuleHandle(nullptr), 113);
+  const std::u16string text = help.GetString();
+  EXPECT_NE(text.find(std::u16string(u"gone through ") + times[passes]), std::u16string::npos)
+      << passes << " passes; the help says: " << std::string(text.begin(), text.end());
 }
 
 // After a move made by the keys the blue frame stays, on a card the player

@@ -55,8 +55,6 @@ class FormDescriptionTest : public ::testing::Test {
   QZFFormDescription form_;
 };
 
-}  // namespace
-
 TEST_F(FormDescriptionTest, HeaderFieldsBecomeTheFormsValues) {
   ASSERT_EQ(read(builtForm("")), QZ_OK);
   EXPECT_EQ(form_.frame[0], 0xFFFF);
@@ -177,3 +175,5 @@ TEST_F(FormDescriptionTest, DescriptionsThatDoNotFitAreRefused) {
   cases.push_back({"keyboard keys past the end", keys});
   for (const Case& c : cases) EXPECT_EQ(read(c.bytes), QZ_ERR_GENERAL) << c.name;
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ class FormHandlerTest : public ::testing::Test {
   CQZFFormHandler handler_{&app_};
 };
 
-}  // namespace
-
 TEST_F(FormHandlerTest, AFormOpenedOnTopCoversTheOneBelow) {
   open(10);
   EXPECT_EQ(log_, (Log{"10:2"}));
@@ -173,3 +171,5 @@ TEST_F(FormHandlerTest, DeletingTheHandlerRemovesEveryForm) {
   }
   EXPECT_EQ(log_, (Log{"2:3", "2:1", "1:2", "2:deleted", "1:3", "1:1", "1:deleted"}));
 }
+
+}  // namespace

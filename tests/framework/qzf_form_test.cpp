@@ -136,8 +136,6 @@ class FormTest : public started_graphics::StartedGraphicsTest {
   std::unique_ptr<CQZFFormHandler> handler_ = std::make_unique<CQZFFormHandler>(&app_);
 };
 
-}  // namespace
-
 TEST_F(FormTest, AFramedFormIsRoundedToItsTilesAndCentred) {
   serve({{1, description({.frame = true})}});
   NotingForm* form = open(1);
@@ -288,3 +286,5 @@ TEST_F(FormTest, GadgetsAreMadeByTheirKindsTagAndAFitFormTakesTheirHeight) {
   form->removeGadget(8);
   EXPECT_EQ(form->getGadgetRect(), (QZRect{70, 155, 100, 10}));
 }
+
+}  // namespace

@@ -90,8 +90,6 @@ class GadgetHandlerTest : public started_graphics::StartedGraphicsTest {
   CQZFGadgetHandler handler_{&form_};
 };
 
-}  // namespace
-
 TEST_F(GadgetHandlerTest, TheFirstGadgetThatTakesTheFocusGetsIt) {
   add(describe(1), false);
   add(describe(2));
@@ -243,3 +241,5 @@ TEST_F(GadgetHandlerTest, SavedStateComesBackOnlyIntoTheSameGadgets) {
   SerialiseStream tag{SERIALISE_READ_MEMORY, buffer, sizeof buffer, 0, nullptr};
   EXPECT_EQ(handler_.serialise(tag), QZ_ERR_BAD_STATE);
 }
+
+}  // namespace

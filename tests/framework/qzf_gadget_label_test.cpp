@@ -67,7 +67,7 @@ TEST_F(LabelTest, NavigationGoesOnThroughLabelsAndTimers) {
     return d;
   };
   QZFButtonPart button;
-  button.text = u"GO";
+  button.text = std::u16string(u"GO");
   button.font = kFont;
   QZFTimerPart timer;
   timer.font = kFont;

@@ -59,8 +59,6 @@ class FrameworkPreferencesTest : public ::testing::Test {
   void TearDown() override { QZClosePreferences(); }
 };
 
-}  // namespace
-
 TEST_F(FrameworkPreferencesTest, SaveAndLoadBack) {
   TestPreferences saved;
   EXPECT_EQ(saved.getKind(), kQZFKindPreferences);
@@ -107,8 +105,6 @@ TEST_F(FrameworkPreferencesTest, NothingToSaveStoresNothing) {
   EXPECT_EQ(QZGetPreferencesSize(0x7073, true), 0);
 }
 
-namespace {
-
 class ReportingApplication : public CQZFApplication {
  public:
   void reportError(const char* source, int line, int16_t code) override {
@@ -125,11 +121,11 @@ class FailingCount : public CQZFPreferences {
   QZStatus serialiseSettings(SerialiseStream&) override { return -10; }
 };
 
-}  // namespace
-
 TEST_F(FrameworkPreferencesTest, AFailedCountIsReportedToTheApplication) {
   ReportingApplication app;
   FailingCount prefs(&app);
   EXPECT_EQ(prefs.load(), -10);
   EXPECT_EQ(app.reports, std::vector<std::string>{"qzf_preferences:40:-10"});
 }
+
+}  // namespace

@@ -104,8 +104,6 @@ class SavedFormsTest : public DatabaseTest {
   CQZFApplication app_;
 };
 
-}  // namespace
-
 TEST_F(SavedFormsTest, NamedFormsAreSavedBottomFirstWithoutGapsAndComeBack) {
   {
     CQZFFormHandler handler(&app_);
@@ -277,3 +275,5 @@ TEST_F(SavedFormsTest, AMissingDatabaseIsReportedByItsStatus) {
   CQZFFormHandler handler(&app_);
   EXPECT_EQ(handler.restoreForms(kCreator, u"Nobody-QZSUser", false, -1), QZ_ERR_NO_DATABASE);
 }
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "song_builder.h"
 
 #include "wince/host/audio.h"
+#include "wince/host/clock.h"
 #include "file_bytes.h"
 
 namespace {
@@ -224,22 +226,136 @@ TEST_F(Layer, OutputRunsThroughASongsRests) {
   QZPlaySong(nullptr);
 }
 
-TEST_F(Layer, SongsSwapWhileTheAudioThreadPlaysThem) {
-  // The audio thread renders (and ticks the player) while this thread swaps
-  // and deletes songs: each song goes only after it has been detached.
+// A song of one channel that climbs a scale, a note a row at `speed` ticks a
+// row, on a looping sine of `length` bytes and `cycles` periods.
+std::vector<uint8_t> scaleSong(uint8_t speed, size_t length, double cycles) {
   songtest::S3M m;
-  m.speed = 1;
+  m.speed = speed;
   m.samples = {songtest::Sample{}};
-  m.samples[0].data = songtest::sine(500, 10, false, true);
+  m.samples[0].data = songtest::sine(length, cycles, false, true);
   m.samples[0].loop = true;
-  m.samples[0].loopEnd = 500;
+  m.samples[0].loopEnd = static_cast<uint32_t>(length);
   for (int row = 0; row < 64; ++row) {
     songtest::Cell c;
     c.note = 0x40 + row % 12;
     c.instrument = 1;
     m.patterns[0][{row, 0}] = c;
   }
-  const std::vector<uint8_t> bytes = m.bytes();
+  return m.bytes();
+}
+
+// The frames of a captured 16-bit WAV from frame `first` on (stereo: two
+// values a frame).
+std::vector<int16_t> capturedFrames(const std::string& path, size_t first, size_t count, int channels) {
+  const std::vector<uint8_t> wav = readFileBytes(path);
+  std::vector<int16_t> out;
+  for (size_t i = 0; i < count * channels; ++i) {
+    const size_t at = 44 + (first * channels + i) * 2;
+    if (at + 1 >= wav.size()) break;
+    out.push_back(static_cast<int16_t>(wav[at] | (wav[at + 1] << 8)));
+  }
+  return out;
+}
+
+// Captures until the output has nothing queued; returns the frames taken.
+size_t captureUntilAsleep(HWAVEOUT hwo) {
+  size_t total = 0;
+  for (int i = 0; i < 100; ++i) {
+    const DWORD taken = wince::captureWaveOut(hwo, AuWin32AudioDevice::kBufferFrames);
+    if (taken == 0) return total;
+    total += taken;
+  }
+  return total;  // never asleep
+}
+
+// A song switched off leaves nothing to be heard, so the output sleeps; the
+// song goes on by the clock meanwhile, and what plays when the music is
+// switched on again (after an effect during the silence, too) is the song
+// where it would have been had it played on at volume 0: the same samples as
+// the song played without a break.
+TEST_F(Layer, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
+  wince::useVirtualClock(0);
+  struct RealClockAfter {
+    ~RealClockAfter() { wince::useRealClock(); }
+  } realClockAfter;
+  const std::vector<uint8_t> bytes = scaleSong(2, 1000, 7);
+  ASSERT_EQ(QZStartAudio(), 0);
+  AuWin32AudioDevice& device = *QZGetAudioDevice();
+  const HWAVEOUT hwo = device.getWaveOut();
+  const int channels = device.mixer().isStereo() ? 2 : 1;
+  const int rate = device.mixer().getRate();
+  constexpr size_t kBuffer = AuWin32AudioDevice::kBufferFrames;
+  AuScreamTrackerSong song;
+  ASSERT_EQ(song.loadImage(bytes), 0);
+  ASSERT_EQ(QZPlaySong(&song), 0);
+
+  // The same song played on without a break, at the same volume.
+  const int volume = QZGetSongPlayer()->getVolume();
+  const auto unbrokenFrames = [&](size_t first, size_t count) {
+    AuScreamTrackerSong same;
+    EXPECT_EQ(same.loadImage(bytes), 0);
+    AuMultichannelAudioDevice unbroken;
+    unbroken.open();
+    unbroken.setStereo(channels == 2);
+    std::unique_ptr<AuSongPlayer> player = same.makePlayer();
+    player->setVolume(volume);
+    player->attachSong(&same);
+    player->setFirstVoice(4);
+    player->attachDevice(&unbroken);
+    std::vector<int16_t> out((first + count) * channels);
+    unbroken.mixer().render(out.data(), static_cast<int32_t>(first + count));
+    player->attachDevice(nullptr);
+    return std::vector<int16_t>(out.begin() + static_cast<std::ptrdiff_t>(first * channels), out.end());
+  };
+  const auto silent = [](const std::vector<int16_t>& v) {
+    return std::all_of(v.begin(), v.end(), [](int16_t x) { return x == 0; });
+  };
+
+  // A buffer of silence while the output wakes, then the song.
+  ASSERT_EQ(wince::captureWaveOut(hwo, kBuffer), kBuffer);
+  ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
+  EXPECT_EQ(capturedFrames(path, kBuffer, 8000, channels), unbrokenFrames(0, 8000));
+  size_t captured = kBuffer + 8000;
+  size_t songFrames = 8000;  // where the song is at the end of what was captured
+
+  QZSetMusicMute(true);
+  const size_t playedOut = captureUntilAsleep(hwo);  // what was mixed before: then nothing
+  EXPECT_LE(playedOut, 2 * kBuffer);
+  EXPECT_EQ(wince::captureWaveOut(hwo, kBuffer), 0u);
+  captured += playedOut;
+  songFrames += playedOut;
+
+  // Two seconds later an effect: the song goes on through its buffer of
+  // silence and under the effect, still unheard.
+  wince::advanceClock(2000);
+  songFrames += 2000 * rate / 1000;
+  int channel = -1;
+  ASSERT_EQ(QZPlaySound(4000, 5, &channel, 0), 0);
+  ASSERT_EQ(channel, 0);
+  const size_t effect = captureUntilAsleep(hwo);
+  EXPECT_GT(effect, kBuffer);
+  EXPECT_FALSE(silent(capturedFrames(path, captured + kBuffer, effect - kBuffer, channels)));
+  captured += effect;
+  songFrames += effect;
+
+  wince::advanceClock(61000);  // past the watchdog's look at a muted song
+  songFrames += 61000 * rate / 1000;
+  QZSetMusicMute(false);
+  ASSERT_EQ(wince::captureWaveOut(hwo, kBuffer), kBuffer);
+  EXPECT_TRUE(silent(capturedFrames(path, captured, kBuffer, channels)));
+  captured += kBuffer;
+  songFrames += kBuffer;
+  ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
+  const std::vector<int16_t> heard = capturedFrames(path, captured, 8000, channels);
+  EXPECT_FALSE(silent(heard));
+  EXPECT_EQ(heard, unbrokenFrames(songFrames, 8000));
+  QZPlaySong(nullptr);
+}
+
+TEST_F(Layer, SongsSwapWhileTheAudioThreadPlaysThem) {
+  // The audio thread renders (and ticks the player) while this thread swaps
+  // and deletes songs: each song goes only after it has been detached.
+  const std::vector<uint8_t> bytes = scaleSong(1, 500, 10);
   ASSERT_EQ(QZStartAudio(), 0);
   const HWAVEOUT hwo = QZGetAudioDevice()->getWaveOut();
   std::atomic<bool> stop{false};

@@ -30,8 +30,6 @@ std::vector<uint8_t> fromHex(const std::string& hex) {
   return out;
 }
 
-}  // namespace
-
 TEST(Highscore, ChecksumKnownValues) {
   struct Case {
     std::vector<uint32_t> scores;
@@ -124,8 +122,6 @@ TEST(Highscore, DefaultText) {
   EXPECT_FALSE(QZCreateHighscoreTable(2046, 0));
 }
 
-namespace {
-
 class HighscoreStorageTest : public DatabaseTest {
  protected:
   void SetUp() override {
@@ -139,8 +135,6 @@ class HighscoreStorageTest : public DatabaseTest {
     DatabaseTest::TearDown();
   }
 };
-
-}  // namespace
 
 TEST_F(HighscoreStorageTest, WriteReadAndTampering) {
   Table t = withScores({300, 200, 100}, 1);
@@ -172,8 +166,6 @@ TEST_F(HighscoreStorageTest, WriteReadAndTampering) {
   EXPECT_EQ(QZReadHighscoreTable(other.get(), 0x4853), -1);
 }
 
-namespace {
-
 class HighscoreDrawTest : public GraphicsTest {
  protected:
   int screenWidth() const override { return 120; }
@@ -198,8 +190,6 @@ class HighscoreDrawTest : public GraphicsTest {
   }
 };
 
-}  // namespace
-
 TEST_F(HighscoreDrawTest, RowsEndAtTheFirstZeroScore) {
   Table t = withScores({50, 7, 0}, 0);
   t->entries[0].name[0] = u'A';
@@ -208,3 +198,5 @@ TEST_F(HighscoreDrawTest, RowsEndAtTheFirstZeroScore) {
   EXPECT_TRUE(drawnBetween(20, 40));
   EXPECT_FALSE(drawnBetween(40, 60));
 }
+
+}  // namespace

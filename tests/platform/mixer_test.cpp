@@ -180,6 +180,46 @@ TEST(Mixer, TickCallbackRunsAtItsFrameCounts) {
   EXPECT_EQ(log.elapsed.size(), 5u);
 }
 
+// Each tick moves voice 1 a semitone up, so skipped frames count only when
+// the ticks fall where the render would have run them.
+int32_t stepTick(AuMixer* mixer, void*, int32_t) {
+  AuMixerVoice& v = mixer->voice(1);
+  v.setPeriod(std::max(200, static_cast<int32_t>(v.halfPeriod * 2 * 15 / 16)));
+  return 97;
+}
+
+// Skipping frames leaves the mixer where rendering them would have: the
+// ticks, a looping voice, a voice that ends on the way, a 16-bit one.
+TEST(Mixer, SkippingLeavesTheMixerWhereRenderingWould) {
+  std::vector<uint8_t> data(3001);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 37 + i / 7);
+  const auto setUp = [&](AuMixer& m) {
+    m.setTickCallback(&stepTick, nullptr);
+    const int32_t scale = auPeriodScale(8363);
+    m.voice(0).init(data.data(), data.data() + 1000, data.data() + 333, scale, kAuFormatSigned8);
+    m.voice(1).init(data.data(), data.data() + 3001, data.data() + 2900, scale, kAuFormatUnsigned8);
+    m.voice(2).init(data.data(), data.data() + 1500, nullptr, scale, kAuFormatSigned8);
+    m.voice(3).init(data.data(), data.data() + 3000, data.data(), scale, kAuFormatSigned16);
+    const int32_t periods[] = {1712, 1000, 907, 3000};
+    for (int i = 0; i < 4; ++i) {
+      m.voice(i).trigger(periods[i]);
+      m.voice(i).setVolume(40);
+      m.voice(i).setPan(3 * i);
+    }
+  };
+  for (const int skipped : {0, 1, 255, 4000, 123457}) {
+    SCOPED_TRACE(skipped);
+    AuMixer rendered = makeMixer(4, true);
+    AuMixer skipping = makeMixer(4, true);
+    setUp(rendered);
+    setUp(skipping);
+    render(rendered, skipped);
+    skipping.skip(skipped);
+    EXPECT_EQ(skipping.voice(2).isSilent(), rendered.voice(2).isSilent());
+    EXPECT_EQ(render(skipping, 3000), render(rendered, 3000));
+  }
+}
+
 class EffectDevice : public ::testing::Test {
  protected:
   void SetUp() override {

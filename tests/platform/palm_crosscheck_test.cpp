@@ -56,8 +56,6 @@ class PalmCrossCheck : public DatabaseTest {
   }
 };
 
-}  // namespace
-
 TEST_F(PalmCrossCheck, OurResourceDatabaseReadsTheSame) {
   const std::string big(3000, '\x5A');
   const std::vector<std::tuple<std::string, uint16_t, std::string>> resources = {
@@ -113,3 +111,5 @@ TEST_F(PalmCrossCheck, TheirRecordDatabaseOpensAndSavesByteForByte) {
   ASSERT_EQ(db.close(), 0);
   EXPECT_EQ(readFileBytes(savePath("Beta")), theirs);
 }
+
+}  // namespace

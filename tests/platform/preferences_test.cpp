@@ -33,8 +33,6 @@ size_t dataOf(const std::vector<uint8_t>& file, uint32_t type) {
   return 0;
 }
 
-}  // namespace
-
 TEST(PreferencesChecksum, KnownValues) {
   std::vector<uint8_t> counting(16);
   for (uint8_t i = 0; i < 16; ++i) counting[i] = i;
@@ -247,3 +245,5 @@ TEST_F(PreferencesTest, OverlongTitleIsRefused) {
   EXPECT_EQ(QZOpenPreferences(), -1);
   EXPECT_FALSE(std::filesystem::exists(root_ / "save"));
 }
+
+}  // namespace

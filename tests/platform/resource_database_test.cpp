@@ -33,8 +33,6 @@ class ResourceDatabaseTest : public DatabaseTest {
   }
 };
 
-}  // namespace
-
 TEST_F(ResourceDatabaseTest, AddsGoFirstAndSaveKeepsListOrder) {
   makeData();
   EXPECT_EQ(fileOrder(), (std::vector<uint32_t>{kA, kB}));
@@ -313,3 +311,5 @@ TEST_F(ResourceDatabaseTest, ATwinFromAnotherToolIsDroppedOnOpen) {
   EXPECT_EQ(entries[0].size, 3u);
   EXPECT_EQ(std::memcmp(file.data() + entries[0].offset, "new", 3), 0);
 }
+
+}  // namespace

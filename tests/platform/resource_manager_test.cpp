@@ -107,8 +107,6 @@ class ResourceManagerTest : public DatabaseTest {
   CQZResourceManager manager_;
 };
 
-}  // namespace
-
 TEST_F(ResourceManagerTest, NewestSourceFirstThenTheExecutable) {
   writeDatabase(installPath("A"), u"A", {{{kForm, 1}, "formA"}, {{QZ_TYPE_ASTR, 7}, "from A"}, {{kForm, 2}, "onlyA"}});
   writeDatabase(installPath("B"), u"B", {{{kForm, 1}, "formB"}});
@@ -306,3 +304,5 @@ TEST(ResourceHolders, LockCopyAndUnlockOnTheProgramsManager) {
   EXPECT_EQ(holder, nullptr);
   manager.reset();
 }
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ TEST(Wave, FindsTheDataChunk) {
 TEST(Wave, RejectsImagesWithoutPlayableData) {
   std::vector<uint8_t> good = wave(8000, {1, 2, 3, 4});
   std::vector<uint8_t> noData = good;
-  std::memcpy(noData.data() + 36, "dat_", 4);
+  std::copy_n("dat_", 4, noData.begin() + 36);
   std::vector<uint8_t> tooLong = good;
   tooLong[40] = 5;  // data size past the end
   std::vector<uint8_t> hugeChunk = wave(8000, {1}, {{"LIST", {}}});
@@ -70,7 +71,7 @@ TEST(Wave, RejectsImagesWithoutPlayableData) {
   hugeChunk[42] = 0xFF;
   hugeChunk[43] = 0xFF;
   std::vector<uint8_t> noFmt = good;
-  std::memcpy(noFmt.data() + 12, "fmx ", 4);
+  std::copy_n("fmx ", 4, noFmt.begin() + 12);
   std::vector<uint8_t> rateZero = wave(0, {1, 2});
   const std::vector<uint8_t>* bad[] = {&noData, &tooLong, &hugeChunk, &noFmt, &rateZero};
   for (const auto* image : bad) {

@@ -5,7 +5,10 @@
 #include "file_bytes.h"
 
 std::vector<uint8_t> ShippedSet(const std::string& name) {
-  return readFileBytes(std::string(PELLWYN_BINARY_DIR) + "/data/carrowin/" + name + ".soldb");
+  std::string path = PELLWYN_BINARY_DIR "/data/carrowin/";
+  path += name;
+  path += ".soldb";
+  return readFileBytes(path);
 }
 
 void LoadShipped(SolRuleSet& rules, const std::string& name) {

@@ -210,9 +210,15 @@ TEST(AtomicWrite, ReplacesARegularFileFollowsALinkAndRefusesAnythingElse) {
     const bool written = wince::writeFileAtomically(at, "new", 3, &error);
     EXPECT_EQ(written, target.written != nullptr) << error;
     // Whatever was there stays what it was: a link stays a link.
-    if (fs::exists(before)) EXPECT_EQ(fs::symlink_status(at).type(), before.type());
-    if (target.written) EXPECT_EQ(fileText(folder / target.written), "new");
-    if (target.error) EXPECT_NE(error.find(target.error), std::string::npos) << error;
+    if (fs::exists(before)) {
+      EXPECT_EQ(fs::symlink_status(at).type(), before.type());
+    }
+    if (target.written) {
+      EXPECT_EQ(fileText(folder / target.written), "new");
+    }
+    if (target.error) {
+      EXPECT_NE(error.find(target.error), std::string::npos) << error;
+    }
     std::vector<fs::path> left;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
       if (entry.path().extension() == ".tmp") left.push_back(entry.path());

@@ -1,6 +1,8 @@
 // The launcher: command-line flags, device profile and root, first-start
 // install.
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "runtime_test_util.h"
 #include "wince/host/file.h"
@@ -93,6 +95,45 @@ TEST_F(Launcher, DeviceRootFromFlagThenEnvironment) {
   EXPECT_EQ(seenRoot, dir_ / "from-flag");
   unsetenv("WINCE_ROOT");
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "from-flag"));
+}
+
+// The per-user root follows an absolute XDG_DATA_HOME only: a relative one
+// would give another device in every working folder.
+TEST_F(Launcher, PerUserRootFollowsAnAbsoluteDataHomeOnly) {
+  struct SavedEnv {
+    std::string name;
+    std::optional<std::string> value;
+    explicit SavedEnv(const char* n) : name(n) {
+      if (const char* v = std::getenv(n)) value = v;
+    }
+    ~SavedEnv() {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  } home("HOME"), dataHome("XDG_DATA_HOME");
+  setenv("HOME", (dir_ / "home").c_str(), 1);
+  const std::filesystem::path byHome = dir_ / "home/.local/share/wince/pellwyn";
+  const struct {
+    const char* dataHome;  // null: unset
+    std::filesystem::path root;
+  } cases[] = {
+      {nullptr, byHome},
+      {"", byHome},
+      {"data", byHome},
+      {"./data", byHome},
+      {"/srv/data", "/srv/data/wince/pellwyn"},
+  };
+  for (const auto& c : cases) {
+    if (c.dataHome) {
+      setenv("XDG_DATA_HOME", c.dataHome, 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(wince::defaultDeviceRoot("pellwyn"), c.root) << (c.dataHome ? c.dataHome : "(unset)");
+  }
 }
 
 TEST_F(Launcher, FirstStartInstallsDataAndRegistryValues) {

@@ -68,7 +68,9 @@ TEST(ScreenFit, WindowPixelsToDevicePixels) {
   for (const Case& c : cases) {
     const auto at = wince::detail::devicePixelAt(*c.fit, 240, 320, c.x, c.y);
     ASSERT_EQ(at.has_value(), c.onScreen) << c.x << "," << c.y;
-    if (at) EXPECT_EQ((std::pair{at->x, at->y}), (std::pair{c.wantX, c.wantY})) << c.x << "," << c.y;
+    if (at) {
+      EXPECT_EQ((std::pair{at->x, at->y}), (std::pair{c.wantX, c.wantY})) << c.x << "," << c.y;
+    }
   }
 }
 

@@ -151,8 +151,12 @@ TEST_F(Scripts, ScreenshotsAndDumpsReplaceRegularFilesOnly) {
       wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
       EXPECT_EQ(status, c.landsIn ? 0 : 3) << said;
       EXPECT_EQ(fs::symlink_status(at).type(), before);
-      if (c.landsIn) EXPECT_GT(fs::file_size(folder / c.landsIn), 3u);
-      if (c.error) EXPECT_NE(said.find(c.error), std::string::npos) << said;
+      if (c.landsIn) {
+        EXPECT_GT(fs::file_size(folder / c.landsIn), 3u);
+      }
+      if (c.error) {
+        EXPECT_NE(said.find(c.error), std::string::npos) << said;
+      }
       for (const auto& entry : fs::directory_iterator(folder)) {
         EXPECT_TRUE(entry.path() == at || (c.landsIn && entry.path() == folder / c.landsIn)) << entry.path();
       }

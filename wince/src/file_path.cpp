@@ -119,10 +119,12 @@ bool setDeviceRoot(const fs::path& hostFolder) {
 
 const fs::path& deviceRoot() { return root(); }
 
+// A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say:
+// it would name another folder from every working folder.
 fs::path defaultDeviceRoot(std::string_view program) {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   fs::path base;
-  if (dataHome && *dataHome) {
+  if (dataHome && fs::path(dataHome).is_absolute()) {
     base = dataHome;
   } else {
     const char* home = std::getenv("HOME");

@@ -45,9 +45,11 @@ void usage(const Program& program, FILE* out) {
                "  --script FILE     drive the program from a script, then end it\n"
                "  --zoom N          the first window's pixels per device pixel (1-8; default: the largest\n"
                "                    that suits the display); the window can be resized and maximised\n"
-               "  --root DIR        device root folder (default $WINCE_ROOT, else per user)\n"
+               "  --root DIR        device root folder (default $WINCE_ROOT, else the per-user folder\n"
+               "                    $XDG_DATA_HOME/wince/%s, by default ~/.local/share/wince/%s;\n"
+               "                    here %s)\n"
                "  --profile NAME    device profile (default %s):",
-               program.name, program.profile);
+               program.name, program.name, program.name, defaultDeviceRoot(program.name).c_str(), program.profile);
   for (const char* const* name = deviceProfileNames(); *name; ++name) std::fprintf(out, " %s", *name);
   std::fprintf(out, "\n  --help            this text\n\n");
   detail::printDesktopKeyMap(out);

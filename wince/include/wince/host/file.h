@@ -16,7 +16,8 @@ namespace wince {
 
 // The device root folder (host path). setDeviceRoot creates it when missing
 // and returns false when it cannot. defaultDeviceRoot(program) is the
-// XDG-based default for a program name.
+// per-user default for a program name: $XDG_DATA_HOME/wince/<program> when
+// that is an absolute path, else ~/.local/share/wince/<program>.
 bool setDeviceRoot(const std::filesystem::path& hostFolder);
 const std::filesystem::path& deviceRoot();
 std::filesystem::path defaultDeviceRoot(std::string_view program);
