@@ -35,6 +35,7 @@
 #include "app_settings.h"
 #include "app_value_tables.h"
 #include "qz_controls.h"
+#include "base/utf8.h"
 #include "qz_lifecycle.h"
 #include "qz_startup.h"
 #include "qz_system.h"
@@ -514,9 +515,7 @@ void CAppApplication::describe(std::string& out) const {
   out += std::string("screen=") + (loadScreen_ ? "load" : "forms") + "\n";
   std::string player = "none";
   if (preferences_ && preferences_->isValidIndex(preferences_->getCurrent())) {
-    const char16_t* name = preferences_->getName(preferences_->getCurrent());
-    player.clear();
-    for (const char16_t* p = name; *p; ++p) player += *p < 0x80 ? static_cast<char>(*p) : '?';
+    player = base::utf16ToUtf8(preferences_->getName(preferences_->getCurrent()));
   }
   out += "player=" + player + "\n";
   out += "players=" + std::to_string(preferences_ ? preferences_->getCount() : 0) + "\n";

@@ -257,3 +257,11 @@ TEST_F(AppApplicationTest, TheDumpShowsTheStatisticsOfAllGamesAndOfTheGameShown)
   EXPECT_NE(dump.find("\nstatistics.all=played:3 won:2 lost:1\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("\nstatistics.game=played:2 won:1 lost:1\n"), std::string::npos) << dump;
 }
+
+TEST_F(AppApplicationTest, TheDumpNamesThePlayerInUtf8) {
+  start();
+  createPlayer(u"ZO\u00CB");
+  std::string dump;
+  app_->describe(dump);
+  EXPECT_NE(dump.find("\nplayer=ZO\xC3\x8B\n"), std::string::npos) << dump;
+}
