@@ -285,7 +285,7 @@ class Parser {
     std::string error;
     std::filesystem::path path = file(name);
     std::vector<uint8_t> dib = loadBitmapAsDib(path, &error);
-    if (dib.empty()) fail("cannot read bitmap " + path.string() + ": " + error);
+    if (dib.empty()) fail("cannot read bitmap: " + error);
     return dib;
   }
 
