@@ -61,4 +61,32 @@ TEST(ResourceScriptTest, NamesAndExpressions) {
   EXPECT_TRUE(s.resources[2].data.empty());
 }
 
+// Signs are applied right to left however many there are, and nesting is
+// bounded: a script of any length reads without exhausting the stack.
+TEST(ResourceScriptTest, SignsAndNestingOfAnyLengthAreRead) {
+  const std::string signs = std::string(100000, '~') + "-~5";  // ~~ cancels: -(~5) = 6
+  rc::Script s = parseTestScript("1 RCDATA { " + signs + " }");
+  ASSERT_EQ(s.resources.size(), 1u);
+  EXPECT_EQ(s.resources[0].data, (std::vector<uint8_t>{6, 0}));
+  const std::string deep = std::string(256, '(') + "7" + std::string(256, ')');
+  EXPECT_EQ(parseTestScript("1 RCDATA { " + deep + " }").resources[0].data, (std::vector<uint8_t>{7, 0}));
+  std::string menus = "1 MENU BEGIN\n";
+  for (int i = 0; i < 257; ++i) menus += "POPUP \"p\" BEGIN\n";
+  const struct {
+    std::string script;
+    const char* message;
+  } refused[] = {
+      {"1 RCDATA { (" + deep + ") }", "parentheses nest deeper than 256"},
+      {menus, "menus nest deeper than 256"},
+  };
+  for (const auto& c : refused) {
+    try {
+      parseTestScript(c.script);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const rc::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
