@@ -11,8 +11,8 @@
 # - smaller refusals say what they refuse.
 #   odd_files.sh SOURCE_DIR WORK NAME=PROGRAM...
 # with the programs of pdbtool, soldb, songmake, sfxsynth, imgpack, wince-rc,
-# soundplay, artsheet, artpreview, backart, cardart, chromeart, fontart and
-# solart.
+# soundplay, artsheet, artpreview, backart, cardart, chromeart, fontart,
+# solart and gamesolve.
 set -u
 source=$1 work=$2
 shift 2
@@ -187,13 +187,22 @@ done
 
 # Smaller refusals, each failing with what it says: a --capture without its
 # file, binary bytes escaped in a message, a number in another syntax than
-# the tools' one, a blob id given twice.
+# the tools' one, a blob id given twice, numbers out of their range.
 printf '\xff\x01x 1\n' >"$work/binary.sfx"
 refusals=(
   "soundplay --capture|--capture wants the file to write"
   "sfxsynth $work/binary.sfx $work/binary.wav|bad '\\xff\\x01x'"
   "soldb deal $rules +5|game number '+5' is not a number"
   "imgpack blobset $work/twice.bst --direct 1:$picture 1:$picture|blob id 1 is given twice"
+  "soldb deal $rules 4294967296|game number '4294967296' is not a number from 0 to 4294967295"
+  "soldb solve $rules 1 0|WIDTH '0' is not a number from 1 to 4294967295"
+  "artsheet $work/none.pdb $work/sheet 0|SCALE '0' is not a number from 1 to 8"
+  "artsheet $work/none.pdb $work/sheet -3|SCALE '-3' is not a number from 1 to 8"
+  "artsheet $work/none.pdb $work/sheet abc|SCALE 'abc' is not a number from 1 to 8"
+  "artpreview $work $work/none.txt $work/preview 5|SCALE '5' is not a number from 1 to 4"
+  "gamesolve klondike keys 0|FIRST_DEAL '0' is not a number from 1 to 9999999"
+  "gamesolve klondike keys 1 x|DEALS 'x' is not a number from 1 to 9999999"
+  "gamesolve klondike keys 1 1 4294967296|NODES '4294967296' is not a number from 1 to 4294967295"
 )
 for entry in "${refusals[@]}"; do
   line=${entry%%|*}
