@@ -90,8 +90,8 @@ bool keepDamagedCopy(Registry& r) {
   }
   r.copyPending = false;
   r.damage.copy = wince::devicePath(copy);
-  std::fprintf(stderr, "registry: %s the damaged %s is kept as %s\n", r.unread ? "" : "a copy of", file.c_str(),
-               copy.c_str());
+  std::fprintf(stderr, "registry: %s %s is kept as %s\n", r.unread ? "the unreadable" : "a copy of the damaged",
+               file.c_str(), copy.c_str());
   return true;
 }
 
