@@ -376,13 +376,13 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
       {"a value line written twice",
        [](const std::string& t) { return replaced(t, "0x00000008\n", "0x00000008\nvalue \"size\" dword 0x00000008\n"); },
        {}, 0},
-      // The value before the key line rises into the key's own values.
+      // The value before the key line could be either key's: in doubt.
       {"a key line swapped with its first value",
        [&](const std::string& t) {
          const std::string line = prefsKey + " class \"appData\"\n";
          return replaced(t, line + name, name + line);
        },
-       {}, 0},
+       {"prefs/name"}, 1},
       {"two values of a key swapped",
        [&](const std::string& t) { return replaced(t, playMode + timeLimit, timeLimit + playMode); }, {}, 0},
       {"a value line moved before its key's first value",

@@ -412,14 +412,19 @@ class TreeBuilder {
     }
     std::vector<Record*> values;
     const Record* owner = nullptr;
+    Around around;
     for (size_t i = 0; i <= records_.size(); ++i) {
       if (i < records_.size() && records_[i].kind == Record::Value) {
         values.push_back(&records_[i]);
         continue;
       }
       const Record* next = i < records_.size() ? &records_[i] : nullptr;
-      const Record* nextFirst = i + 1 < records_.size() && records_[i + 1].kind == Record::Value ? &records_[i + 1] : nullptr;
-      placeValues(owner, values, next && next->kind == Record::Key && next->inPlace ? nextFirst : nullptr, next);
+      const bool nextPlaced = next && next->kind == Record::Key && next->inPlace;
+      around.nextFirst =
+          nextPlaced && i + 1 < records_.size() && records_[i + 1].kind == Record::Value ? &records_[i + 1] : nullptr;
+      placeValues(owner, values, around);
+      const bool ownerPlaced = owner && owner->kind == Record::Key && owner->inPlace;
+      around.prevLast = ownerPlaced && !values.empty() ? values.back() : nullptr;
       values.clear();
       owner = next;
     }
@@ -494,43 +499,48 @@ class TreeBuilder {
     return static_cast<size_t>(to - from);
   }
 
+  // The values next to a run of values: the last of the key in place before
+  // it and the first of the key in place after it, when there are such.
+  struct Around {
+    const Record* prevLast = nullptr;
+    const Record* nextFirst = nullptr;
+  };
+
   // How the names of a key's values fall once, at `fall`.
   enum class Fall {
     KeyLost,  // a key line is missing there: the values after it are in doubt
     Swapped,  // the two values at the fall swapped places: both are the key's
     Early,    // the value before the fall is out of its place: it alone is in doubt
     Late,     // the value at the fall is out of its place: it alone is in doubt
-    Next,     // the last value is the next key's first: its key line came late
   };
-  // A last value that falls and would be the first of the next key's values
-  // (in place, given by its first value `nextFirst`) is that key's. Leaving
-  // out either value at the fall would make the names rise: they swapped
-  // (not at the first value, which may be the key before's, its key line
-  // come early). Leaving out one would: that one is out of its place.
+  // Leaving out either value at the fall would make the names rise: they
+  // swapped, unless one is at an end and would rise among the values of the
+  // key next to it (its key line may have moved past it): that one is in
+  // doubt. Leaving out one alone would: that one is out of its place.
   // Otherwise, or when a line left out just before the fall may have been a
   // key line whose values follow it, a key line is missing.
-  static Fall fallAt(const std::vector<Record*>& values, size_t fall, const Record* nextFirst) {
+  static Fall fallAt(const std::vector<Record*>& values, size_t fall, const Around& around) {
     const auto name = [&](size_t i) -> const std::u16string& { return values[i]->valueName; };
     if (values[fall]->afterLost) return Fall::KeyLost;
     const bool last = fall + 1 == values.size(), first = fall == 1;
-    if (last && nextFirst && name(fall) < nextFirst->valueName) return Fall::Next;
+    if (last && around.nextFirst && name(fall) < around.nextFirst->valueName) return Fall::Late;
+    if (first && around.prevLast && name(0) > around.prevLast->valueName) return Fall::Early;
     const bool late = last || name(fall + 1) > name(fall - 1);
     const bool early = first || name(fall) > name(fall - 2);
-    if (late && early && !first) return Fall::Swapped;
+    if (late && early) return Fall::Swapped;
     return late ? Fall::Late : early ? Fall::Early : Fall::KeyLost;
   }
 
   // The values after a key line (or the start) up to the next one. After a
   // damaged key line or one out of place, whose they are is in doubt. After a
   // key in place they are its own as long as their names rise. Where a name
-  // falls once and leaving out one value makes them rise, that value alone
-  // is out of its place (a line moved, or a damaged name); else a key line
-  // is missing there. When exactly one key moved away from here and the
+  // falls once, two values swapped, or one value alone is out of its place
+  // (fallAt); else a key line is missing there. When exactly one key moved
+  // away from here and the
   // names fall exactly once, the values after the fall are that key's; a
   // key that moved away leaving no fall left no values here. Whatever is in
   // doubt is left out.
-  void placeValues(const Record* owner, const std::vector<Record*>& values, const Record* nextFirst,
-                   const Record* next) {
+  void placeValues(const Record* owner, const std::vector<Record*>& values, const Around& around) {
     if (values.empty()) return;
     std::vector<size_t> falls;
     for (size_t i = 1; i < values.size(); ++i) {
@@ -548,11 +558,8 @@ class TreeBuilder {
       } else if (moved == 1 && falls.size() == 1) {
         ownEnd = falls.front();
         rest = movedKey;
-      } else if (const Fall fall = falls.size() == 1 ? fallAt(values, falls.front(), nextFirst) : Fall::KeyLost;
-                 fall == Fall::Next) {
-        ownEnd = falls.front();
-        rest = next;
-      } else if (fall != Fall::KeyLost) {
+      } else if (const Fall fall = falls.size() == 1 ? fallAt(values, falls.front(), around) : Fall::KeyLost;
+                 fall != Fall::KeyLost) {
         ownEnd = values.size();
         if (fall != Fall::Swapped) outOfOrder = falls.front() - (fall == Fall::Early ? 1 : 0);
       } else {

@@ -71,9 +71,10 @@ std::string writeRegistryText(const RegistryTree& tree);
 // name damaged) is left out where it stands, its key is kept, and so are the
 // values of the key before its place while their names rise. Where the names
 // of a key's values fall once, two values that swapped places cost nothing,
-// and a value line out of its place (moved, or its name damaged) costs itself
-// alone when leaving it out makes the names rise; otherwise a key line is
-// missing there (or was a line left out just before), and the values after
+// and a value line out of its place (moved, or its name damaged, or a first
+// or last value that could be the neighbouring key's) costs itself alone when
+// leaving it out makes the names rise; otherwise a key line is missing there
+// (or was a line left out just before), and the values after
 // the fall are left out as in doubt, except that when one key moved away
 // from after that key, they are the moved key's. A value whose line gives
 // another byte count than its digits hold, or that is larger than
