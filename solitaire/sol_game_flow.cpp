@@ -27,7 +27,7 @@ constexpr UINT kNoUndoText = 3001;
 constexpr UINT kTimeUpTitle = 3002;
 constexpr UINT kTimeUpText = 3003;
 constexpr UINT kRefusedText = 3019;
-constexpr UINT kStoppedText = 3024;
+constexpr UINT kStoppedText = 3026;
 constexpr UINT kLostBar = 127;
 constexpr UINT kTimeUpBar = 126;
 

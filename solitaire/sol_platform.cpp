@@ -22,11 +22,12 @@ const uint8_t* SolFindResource(uint16_t id, const WCHAR* type, size_t& size) {
   return data;
 }
 
-bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy) {
+bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy, bool& unread) {
   wince::RegistryDamage damage;
   if (!wince::takeRegistryDamage(&damage)) return false;
   droppedLines = damage.droppedLines;
   copy = damage.copy;
+  unread = damage.unread;
   return true;
 }
 

@@ -28,8 +28,9 @@ enum SolRegType : DWORD { kSolRegNone = 0, kSolRegBinary = 3, kSolRegDword = 4 }
 
 // What a damaged registry file lost when it was read: true once, with the
 // number of lines left out and the device path of the copy kept aside
-// (empty when none could be made).
-bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy);
+// (empty when none could be made); unread when nothing of the file could be
+// read (it is the copy, set aside whole).
+bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy, bool& unread);
 
 // Registry changes saved together: from its construction to Commit (or its
 // end), every change waits, and then all of them reach the device in one

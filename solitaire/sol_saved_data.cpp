@@ -12,6 +12,8 @@ constexpr UINT kDamagedCopiedText = 3020;
 constexpr UINT kDamagedText = 3021;
 constexpr UINT kNotSavedText = 3022;
 constexpr UINT kQuitUnsavedText = 3023;
+constexpr UINT kUnreadCopiedText = 3024;
+constexpr UINT kUnreadText = 3025;
 
 }  // namespace
 
@@ -23,9 +25,14 @@ void SolMainWnd::TellSavedData() {
   };
   uint32_t dropped = 0;
   std::u16string copy;
-  if (SolTakeRegistryDamage(dropped, copy)) {
+  bool unread = false;
+  if (SolTakeRegistryDamage(dropped, copy, unread)) {
     CeString text;
-    if (copy.empty()) {
+    if (unread && copy.empty()) {
+      text = LoadText(kUnreadText);
+    } else if (unread) {
+      text.Format(LoadText(kUnreadCopiedText).GetString(), copy.c_str());
+    } else if (copy.empty()) {
       text.Format(LoadText(kDamagedText).GetString(), dropped);
     } else {
       text.Format(LoadText(kDamagedCopiedText).GetString(), dropped, copy.c_str());

@@ -89,8 +89,9 @@ std::set<int> damagedCopiesOf(const std::u16string& path) {
 }  // namespace
 
 bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut) {
+  if (!QZFileExists(path)) return false;
   std::vector<uint8_t> damaged;
-  if (!QZFileReadAll(path, damaged)) return false;
+  const bool readable = QZFileReadAll(path, damaged);
   const auto copyName = [&path](int n) {
     std::u16string copy = path;
     for (char c : base::damagedCopySuffix(n)) copy += static_cast<char16_t>(c);
@@ -98,11 +99,16 @@ bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut) {
   };
   const base::DamagedCopy choice = base::chooseDamagedCopy(damagedCopiesOf(path), [&](int n) {
     std::vector<uint8_t> copy;
-    return QZFileReadAll(copyName(n), copy) && copy == damaged;
+    return readable && QZFileReadAll(copyName(n), copy) && copy == damaged;
   });
   if (choice.number == 0) return false;
   std::u16string copy = copyName(choice.number);
-  if (!choice.alreadyKept && CopyFile(path.c_str(), copy.c_str(), TRUE) == FALSE) return false;
+  // What cannot be read at all (a folder or a pipe in the file's place) is
+  // set aside whole, under the copy's name.
+  const bool kept = !readable           ? MoveFile(path.c_str(), copy.c_str()) != FALSE
+                    : choice.alreadyKept ? true
+                                         : CopyFile(path.c_str(), copy.c_str(), TRUE) != FALSE;
+  if (!kept) return false;
   copyOut = std::move(copy);
   return true;
 }

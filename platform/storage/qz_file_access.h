@@ -30,8 +30,9 @@ bool QZFileExists(const std::u16string& path);
 
 // Keeps a copy of a damaged file as "<path>.damaged.N", the first N whose
 // name is free, so that an older copy is never overwritten; when the newest
-// copy already holds the same bytes, that copy is the one named. False when
-// no copy could be made.
+// copy already holds the same bytes, that copy is the one named. What cannot
+// be read at all (a folder, a pipe) is moved there whole instead, so a new
+// file can take its place. False when no copy could be made.
 bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut);
 
 // Creates a folder and every missing folder above it; true when it exists.

@@ -1,6 +1,10 @@
 #include "base/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <cstdint>
 #include <fstream>
@@ -48,6 +52,37 @@ TEST(WholeFile, TheLimitIsTheLargestFileRead) {
   EXPECT_EQ(error, path + " is larger than 65536 bytes, the most read from one file");
   EXPECT_TRUE(base::readWholeFile(path, bytes.size(), data, error));
   EXPECT_EQ(data.size(), bytes.size());
+}
+
+// What is no regular file is refused at once, named: a pipe with no writer
+// holds no read. A link is followed to the file it names.
+TEST(WholeFile, OnlyRegularFilesAreRead) {
+  const std::string pipe = scratchPath("pipe");
+  std::remove(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = scratchPath("folder");
+  std::filesystem::create_directories(folder);
+  const std::string link = scratchPath("link");
+  std::remove(link.c_str());
+  std::filesystem::create_symlink(fileOf("linked", "text"), link);
+  const struct {
+    std::string path;
+    std::string error;
+  } refused[] = {
+      {pipe, pipe + " is a pipe, not a file"},
+      {folder, folder + " is a folder, not a file"},
+      {"/dev/zero", "/dev/zero is a device, not a file"},
+      {scratchPath("missing"), "cannot read " + scratchPath("missing") + ": No such file or directory"},
+  };
+  for (const auto& c : refused) {
+    std::string text = "old", error;
+    EXPECT_FALSE(base::readWholeFile(c.path, 100, text, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(text.empty());
+  }
+  std::string text, error;
+  ASSERT_TRUE(base::readWholeFile(link, 100, text, error)) << error;
+  EXPECT_EQ(text, "text");
 }
 
 }  // namespace

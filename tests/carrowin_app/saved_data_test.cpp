@@ -1,6 +1,8 @@
 // What the player keeps and is told when the saved data is damaged or
 // cannot be written: a damaged registry file loses only its damaged lines,
 // and a save that fails is told while the old data stays whole.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -53,6 +55,10 @@ class SavedDataTest : public CarrowinAppTest {
     return text.find(part) != std::u16string::npos;
   }
 
+  // A game and options saved, `damage` done to the registry file, the
+  // start that finds it and the one after.
+  void ReadAfterSettingAside(const std::function<void()>& damage);
+
   std::vector<std::u16string> told;
 };
 
@@ -61,17 +67,35 @@ TEST_F(SavedDataTest, ADamagedRegistryLosesOnlyItsDamagedLinesAndThePlayerIsTold
     const char* damage;
     std::function<std::string(const std::string&)> apply;
     const char16_t* message;  // a part of what the player is told; null: nothing is told
+    uint32_t cardBack;        // as the start reads it: 2 kept, 0 the default
   };
+  const auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::u16string oneLine =
+      u"1 damaged line(s) were left out, and everything else was kept.\nA copy of the damaged file is kept as "
+      u"\\registry.txt.damaged.1.";
   const Case cases[] = {
-      {"the final line end cut off", [](const std::string& t) { return t.substr(0, t.size() - 1); }, nullptr},
+      {"the final line end cut off", [](const std::string& t) { return t.substr(0, t.size() - 1); }, nullptr, 2},
       {"the card back's value damaged",
-       [](const std::string& t) {
-         const std::string value = "\"cardBack\" dword 0x";
-         std::string out = t;
-         return out.replace(out.find(value), value.size(), "\"cardBack\" dword 0y");
+       [&](const std::string& t) { return replace(t, "\"cardBack\" dword 0x", "\"cardBack\" dword 0y"); },
+       oneLine.c_str(), 0},
+      {"a second type word in the card back's line",
+       [&](const std::string& t) { return replace(t, "\"cardBack\" dword", "\"cardBack\" dword dword"); },
+       oneLine.c_str(), 0},
+      {"two options' lines swapped",
+       [&](const std::string& t) {
+         const size_t from = t.find("value \"cardBack\"");
+         const size_t mid = t.find('\n', from) + 1, end = t.find('\n', mid) + 1;
+         return t.substr(0, from) + t.substr(mid, end - mid) + t.substr(from, mid - from) + t.substr(end);
        },
-       u"1 damaged line(s) were left out, and everything else was kept.\nA copy of the damaged file is kept as "
-       u"\\registry.txt.damaged.1."},
+       nullptr, 2},
+      {"a lone surrogate in the first option's name",
+       [&](const std::string& t) { return replace(t, "\"animation\"", "\"\\uD800nimation\""); }, oneLine.c_str(), 2},
+      {"a bit flipped in the name of a key line without values",
+       [&](const std::string& t) { return replace(t, "Tessivar\" class", "Tessivaz\" class"); }, oneLine.c_str(), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);
@@ -100,15 +124,70 @@ TEST_F(SavedDataTest, ADamagedRegistryLosesOnlyItsDamagedLinesAndThePlayerIsTold
     EXPECT_EQ(Main().Options().bgColor, 0x804000u);
     if (!c.message) {
       EXPECT_TRUE(shown.empty());
-      EXPECT_EQ(Main().Options().cardBack, 2u);
+      EXPECT_EQ(Main().Options().cardBack, c.cardBack);
       EXPECT_FALSE(fs::exists(wince::registryFilePath().string() + ".damaged.1"));
       continue;
     }
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(Mentions(shown[0].text, c.message)) << wince::wideToUtf8(shown[0].text);
-    EXPECT_EQ(Main().Options().cardBack, 0u);  // the damaged value takes its default
+    EXPECT_EQ(Main().Options().cardBack, c.cardBack);
     EXPECT_EQ(FileText(wince::registryFilePath().string() + ".damaged.1"), damaged);
   }
+}
+
+// A registry file larger than the registry reads (70 MB), or a pipe or a
+// folder in its place: set aside whole, the player told that nothing of it
+// could be read, and saves work again.
+TEST_F(SavedDataTest, ARegistryThatCannotBeReadIsSetAsideAndSavingGoesOn) {
+  const fs::path file = wince::registryFilePath();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"70 MB", [&] { fs::resize_file(file, 70u << 20); }},
+      {"a pipe", [&] { ASSERT_TRUE(fs::remove(file)); ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"a folder", [&] { ASSERT_TRUE(fs::remove(file)); fs::create_directory(file); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadAfterSettingAside(c.make);
+  }
+}
+
+void SavedDataTest::ReadAfterSettingAside(const std::function<void()>& damage) {
+  PlaySome(4);
+  Main().Options().cardBack = 2;
+  Stop();
+  const fs::path file = wince::registryFilePath();
+  std::error_code ignored;
+  fs::remove_all(file.string() + ".damaged.1", ignored);
+  const fs::file_type before = fs::status(file).type();
+  damage();
+  const fs::file_type kind = fs::status(file).type();
+  const bool large = kind == before;
+  wince::reloadRegistry();
+  const size_t logged = wince::messageBoxLog().size();
+  const auto shown = [&] {
+    return std::vector<wince::MessageBoxRecord>(wince::messageBoxLog().begin() + static_cast<long>(logged),
+                                                wince::messageBoxLog().end());
+  };
+  Start();
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(Mentions(shown()[0].text, u"could not be read at all, so the program starts afresh.\nThe unreadable file "
+                                        u"is kept as \\registry.txt.damaged.1."))
+      << wince::wideToUtf8(shown()[0].text);
+  EXPECT_EQ(fs::status(file.string() + ".damaged.1").type(), kind);
+  if (large) EXPECT_EQ(fs::file_size(file.string() + ".damaged.1"), 70u << 20);
+  EXPECT_EQ(Main().Options().cardBack, 0u);
+  PlaySome(5);
+  const size_t history = Rules().History()->Count();
+  Main().Options().cardBack = 3;
+  Stop();
+  wince::reloadRegistry();
+  Start();
+  EXPECT_EQ(shown().size(), 1u);  // nothing more to tell: every save went through
+  EXPECT_EQ(Rules().History()->Count(), history);
+  EXPECT_EQ(Main().Options().cardBack, 3u);
 }
 
 TEST_F(SavedDataTest, ASaveThatFailsAtTheCloseAsksWhetherToQuitAndTheOldDataStaysWhole) {

@@ -5,7 +5,8 @@
 # players' alert where the copy kept aside is; the settings database cut short
 # is told in German (the language the start takes from the system again); a
 # save that fails when the script ends, or at the End key, is told in a
-# message box that the run answers, the run ends and the old files stay whole. The two alerts are
+# message box that the run answers, the run ends and the old files stay whole; a pipe or a folder
+# in place of a file is set aside at once and told. The two alerts are
 # compared with golden pictures (PELLWYN_UPDATE_GOLDEN=1 renews them).
 #   pellwyn_damaged.sh PROGRAM WORK PNG_SAME GOLDEN_DIR
 set -eu
@@ -73,6 +74,21 @@ timeout 120 "$program" --headless --root root --script script.txt 2>stderr.txt |
 cmp -s player-before.pdb "$player" && cmp -s settings-before.pdb "$settings" ||
   { echo "a failed save at End changed a file"; exit 1; }
 rmdir "$player.tmp" "$settings.tmp"
+
+# A pipe in place of the player's file, a folder in place of the settings
+# file and a pipe in place of the registry file: the start goes on at once
+# (nothing waits on a pipe), sets each aside whole and tells the player.
+rm -rf "$player".damaged.* "$settings".damaged.*
+rm "$player" "$settings" root/registry.txt
+mkfifo "$player" root/registry.txt
+mkdir "$settings"
+printf 'wait 1000\ndump odd.txt\n' > script.txt
+timeout 120 "$program" --headless --root root --script script.txt 2>stderr.txt || { cat stderr.txt; exit 1; }
+expect odd.txt 'top_form=1194'
+grep -q "WWWWWWWWWW-QZSUser.pdb is a pipe, not a file" stderr.txt || { echo "the pipe is not named"; exit 1; }
+[ -p "$player.damaged.1" ] && [ -d "$settings.damaged.1" ] && [ -p root/registry.txt.damaged.1 ] ||
+  { echo "what is no file was not set aside"; find root; exit 1; }
+[ -f "$settings" ] && [ -f root/registry.txt ] || { echo "no new files were saved"; find root; exit 1; }
 
 compare_golden "$same" "$golden" pellwyn player-fr settings-de
 echo "damaged player and settings told, a failed save at the end told and survived: ok"

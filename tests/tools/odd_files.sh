@@ -1,6 +1,8 @@
 #!/bin/bash
 # What the tools do with files that are not what they expect:
-# - endless input (/dev/zero) is refused at the tools' size limit, with a
+# - an input that is no regular file (a pipe, a device, a folder) is refused
+#   at once, naming it, by every reader: nothing waits on a pipe;
+# - a file larger than the tools' size limit is refused at the limit, with a
 #   message that says so, instead of being read until memory runs out;
 # - an output is written over a regular file only: a symbolic link is
 #   followed (and stays a link), a folder, a device or a pipe is refused,
@@ -8,8 +10,9 @@
 # - an output that names the tool's own input is refused and the input kept;
 # - smaller refusals say what they refuse.
 #   odd_files.sh SOURCE_DIR WORK NAME=PROGRAM...
-# with the programs of pdbtool, soldb, songmake, sfxsynth, imgpack, wince-rc
-# and soundplay.
+# with the programs of pdbtool, soldb, songmake, sfxsynth, imgpack, wince-rc,
+# soundplay, artsheet, artpreview, backart, cardart, chromeart, fontart,
+# solart and gamesolve.
 set -u
 source=$1 work=$2
 shift 2
@@ -52,21 +55,59 @@ run() {
   said=$(timeout 60 "${tool[${words[0]}]}" "${words[@]:1}" 2>&1)
 }
 
-# Endless input: each reader stops at its limit and says so.
-endless=(
-  "pdbtool list /dev/zero"
-  "pdbtool compile /dev/zero $work/form.bin"
-  "soldb asm /dev/zero $work/rules.soldb"
-  "songmake /dev/zero $work/song.s3m"
-  "sfxsynth /dev/zero $work/effect.wav"
-  "wince-rc /dev/zero $work/zero.cpp"
-  "imgpack dct $work/zero.dct 75 /dev/zero"
-  "soundplay /dev/zero"
+# Inputs that are no file: every reader refuses each at once, naming it (the
+# timeout ends a reader that waits on the pipe).
+mkfifo "$work/pipe"
+mkdir "$work/folder"
+readers=(
+  "pdbtool list IN"
+  "pdbtool build IN $work/out.pdb"
+  "pdbtool compile IN $work/form.bin"
+  "soldb asm IN $work/rules.soldb"
+  "soldb check IN"
+  "songmake IN $work/song.s3m"
+  "sfxsynth IN $work/effect.wav"
+  "wince-rc IN $work/zero.cpp"
+  "imgpack dct $work/zero.dct 75 IN"
+  "imgpack pln $work/zero.pln --raw IN"
+  "soundplay IN"
+  "artsheet IN $work/sheet"
+  "artpreview $work IN $work/preview"
+  "backart IN IN $work/backs"
+  "cardart IN IN $work/cards"
+  "chromeart IN $work/chrome"
+  "fontart IN $work $work/fonts"
+  "solart vga IN $work/sol"
 )
-for line in "${endless[@]}"; do
+for line in "${readers[@]}"; do
+  for input in "$work/pipe:a pipe" "/dev/zero:a device" "$work/folder:a folder"; do
+    path=${input%%:*}
+    said=$(timeout 10 "${tool[${line%% *}]}" $(echo "${line#* }" | sed "s#IN#$path#g") 2>&1)
+    status=$?
+    if [ "$status" -eq 0 ] || [ "$status" -eq 124 ]; then
+      fail "$line on ${input#*:}: status $status"
+    elif [[ "$said" != *"$path is ${input#*:}, not a file"* ]]; then
+      fail "$line on ${input#*:}: not refused clearly: ${said:0:300}"
+    fi
+  done
+done
+
+# A file larger than the limit: each reader stops there and says so.
+truncate -s $((64 * 1024 * 1024 + 1)) "$work/large"
+large=(
+  "pdbtool list $work/large"
+  "pdbtool compile $work/large $work/form.bin"
+  "soldb asm $work/large $work/rules.soldb"
+  "songmake $work/large $work/song.s3m"
+  "sfxsynth $work/large $work/effect.wav"
+  "wince-rc $work/large $work/zero.cpp"
+  "imgpack dct $work/zero.dct 75 $work/large"
+  "soundplay $work/large"
+)
+for line in "${large[@]}"; do
   if run "$line" ""; then
     fail "$line: reported success"
-  elif [[ "$said" != *"/dev/zero is larger than "*" bytes, the most read from one file"* ]]; then
+  elif [[ "$said" != *"/large is larger than "*" bytes, the most read from one file"* ]]; then
     fail "$line: does not name the limit: ${said:0:300}"
   fi
 done
@@ -146,13 +187,22 @@ done
 
 # Smaller refusals, each failing with what it says: a --capture without its
 # file, binary bytes escaped in a message, a number in another syntax than
-# the tools' one, a blob id given twice.
+# the tools' one, a blob id given twice, numbers out of their range.
 printf '\xff\x01x 1\n' >"$work/binary.sfx"
 refusals=(
   "soundplay --capture|--capture wants the file to write"
   "sfxsynth $work/binary.sfx $work/binary.wav|bad '\\xff\\x01x'"
   "soldb deal $rules +5|game number '+5' is not a number"
   "imgpack blobset $work/twice.bst --direct 1:$picture 1:$picture|blob id 1 is given twice"
+  "soldb deal $rules 4294967296|game number '4294967296' is not a number from 0 to 4294967295"
+  "soldb solve $rules 1 0|WIDTH '0' is not a number from 1 to 4294967295"
+  "artsheet $work/none.pdb $work/sheet 0|SCALE '0' is not a number from 1 to 8"
+  "artsheet $work/none.pdb $work/sheet -3|SCALE '-3' is not a number from 1 to 8"
+  "artsheet $work/none.pdb $work/sheet abc|SCALE 'abc' is not a number from 1 to 8"
+  "artpreview $work $work/none.txt $work/preview 5|SCALE '5' is not a number from 1 to 4"
+  "gamesolve klondike keys 0|FIRST_DEAL '0' is not a number from 1 to 9999999"
+  "gamesolve klondike keys 1 x|DEALS 'x' is not a number from 1 to 9999999"
+  "gamesolve klondike keys 1 1 4294967296|NODES '4294967296' is not a number from 1 to 4294967295"
 )
 for entry in "${refusals[@]}"; do
   line=${entry%%|*}

@@ -110,6 +110,33 @@ TEST_F(FileTest, StreamsOpenDevicePaths) {
   EXPECT_EQ(_wremove(u"\\Saves\\game.dat"), -1);
 }
 
+// The device holds files and folders: a pipe or a device node in a file's
+// place is refused at once by every open, for reading or writing, and left
+// as it was (nothing waits on the pipe).
+TEST_F(FileTest, WhatIsNoFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((root_ / "pipe.pdb").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root_ / "device.pdb");
+  fs::create_directories(root_ / "folder.pdb");
+  touch("file.pdb", "data");
+  for (const std::string name : {"pipe.pdb", "device.pdb", "folder.pdb"}) {
+    SCOPED_TRACE(name);
+    const std::u16string device = u"\\" + std::u16string(name.begin(), name.end());
+    const WCHAR* path = device.c_str();
+    for (const WCHAR* mode : {u"rb", u"r+b", u"wb", u"ab"}) EXPECT_EQ(_wfopen(path, mode), nullptr);
+    for (const DWORD access : {GENERIC_READ, GENERIC_WRITE}) {
+      for (const DWORD creation : {OPEN_EXISTING, OPEN_ALWAYS}) {
+        EXPECT_EQ(CreateFile(path, access, 0, nullptr, creation, 0, nullptr), INVALID_HANDLE_VALUE);
+      }
+    }
+    EXPECT_FALSE(CopyFile(path, u"\\copy.pdb", FALSE));
+    EXPECT_FALSE(CopyFile(u"\\file.pdb", path, FALSE));
+  }
+  EXPECT_TRUE(fs::is_fifo(root_ / "pipe.pdb"));
+  EXPECT_TRUE(fs::is_symlink(root_ / "device.pdb"));
+  EXPECT_TRUE(fs::is_directory(root_ / "folder.pdb"));
+  EXPECT_FALSE(fs::exists(root_ / "copy.pdb"));
+}
+
 TEST_F(FileTest, FindFilesIsSortedAndMatchesWithoutCase) {
   for (const char* name : {"b.pdb", "A.pdb", "c.PDB", "d.txt", "noext", "a.pdbx"}) touch(fs::path("Folder") / name);
   fs::create_directories(root_ / "Folder" / "e.pdb");

@@ -68,20 +68,31 @@ TEST(PngIo, DamagedInputIsReportedNotTrusted) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
+  // The first chunk (the header) claiming one byte more than the file
+  // holds, and an sPLT chunk claiming 1.1 GB of a 96-byte file: refused
+  // from the lengths, before anything is made room for.
+  std::vector<uint8_t> longHeader = bytes;
+  longHeader[11] = static_cast<uint8_t>(bytes.size() - 8 - 12 + 1);
+  std::vector<uint8_t> longChunk = bytes;
+  const uint8_t splt[] = {0x44, 0, 0, 0, 's', 'P', 'L', 'T', 'p', 0, 8, 0, 0, 0, 0, 0};
+  longChunk.insert(longChunk.begin() + 33, std::begin(splt), std::end(splt));
   struct Case {
     const char* name;
     std::vector<uint8_t> data;
+    const char* error;
   } cases[] = {
-      {"empty", {}},
-      {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
-      {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
-      {"signature only", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8)},
+      {"empty", {}, "not a PNG"},
+      {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG"},
+      {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), "damaged PNG"},
+      {"signature only", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), "damaged PNG"},
+      {"a chunk one byte longer than the file", longHeader, "more than the file holds"},
+      {"a chunk of 1.1 GB", longChunk, "a chunk at byte 33 claims 1140850688 bytes, more than the file holds"},
   };
   for (const Case& c : cases) {
     wince::RgbImage image;
     std::string error;
     EXPECT_FALSE(wince::readPngMemory(c.data.data(), c.data.size(), &image, &error)) << c.name;
-    EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
   }
   wince::RgbImage image;
   std::string error;

@@ -291,6 +291,24 @@ class DamagedRegistryTest : public RegistryTest {
     }
     return out;
   }
+  // The keys of the stored values whose class is not "appData".
+  static std::set<std::string> classesLost() {
+    std::set<std::string> out;
+    HKEY game = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, u"SOFTWARE\\Game", 0, 0, &game) != ERROR_SUCCESS) return out;
+    for (const Stored& v : stored()) {
+      WCHAR name[64], keyClass[64];
+      for (DWORD i = 0;; ++i) {
+        DWORD nameSize = 64, classSize = 64;
+        if (RegEnumKeyEx(game, i, name, &nameSize, nullptr, keyClass, &classSize, nullptr) != ERROR_SUCCESS) break;
+        if (std::u16string(name) == v.key && std::u16string(keyClass) != u"appData") {
+          out.insert(wince::wideToUtf8(v.key));
+        }
+      }
+    }
+    RegCloseKey(game);
+    return out;
+  }
   static std::set<std::string> allBut(std::set<std::string> lost) {
     std::set<std::string> out;
     for (const Stored& v : stored()) {
@@ -314,11 +332,15 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
     const char* damage;
     std::function<std::string(const std::string&)> apply;
     std::set<std::string> lost;
-    DWORD dropped;  // 0: the file is sound
+    DWORD dropped;  // 0: nothing was left out
+    std::set<std::string> classLost = {};  // keys whose class "appData" is gone
   };
   const std::string keyLine = "key \"HKEY_CURRENT_USER\\\\SOFTWARE\\\\Game\\\\gameState\"";
   const std::string prefsKey = "key \"HKEY_CURRENT_USER\\\\SOFTWARE\\\\Game\\\\prefs\"";
   const std::string statisticsKey = "key \"HKEY_CURRENT_USER\\\\SOFTWARE\\\\Game\\\\statistics\"";
+  const std::string name = "value \"name\" sz \"Ann\"\n";
+  const std::string playMode = "value \"playMode\" 3 hex 1:01\n";
+  const std::string timeLimit = "value \"timeLimit\" dword 0x00000003\n";
   const Case cases[] = {
       {"the last line end cut off", [](const std::string& t) { return t.substr(0, t.size() - 1); }, {}, 0},
       {"a bad hex digit", [](const std::string& t) { return replaced(t, "hex 8:0102", "hex 8:01x2"); },
@@ -354,13 +376,26 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
       {"a value line written twice",
        [](const std::string& t) { return replaced(t, "0x00000008\n", "0x00000008\nvalue \"size\" dword 0x00000008\n"); },
        {}, 0},
+      // The value before the key line could be either key's: in doubt.
       {"a key line swapped with its first value",
        [&](const std::string& t) {
          const std::string line = prefsKey + " class \"appData\"\n";
-         const std::string first = "value \"name\" sz \"Ann\"\n";
-         return replaced(t, line + first, first + line);
+         return replaced(t, line + name, name + line);
        },
        {"prefs/name"}, 1},
+      {"two values of a key swapped",
+       [&](const std::string& t) { return replaced(t, playMode + timeLimit, timeLimit + playMode); }, {}, 0},
+      {"a value line moved before its key's first value",
+       [&](const std::string& t) { return replaced(replaced(t, timeLimit, ""), name, timeLimit + name); },
+       {"prefs/timeLimit"}, 1},
+      {"a lone surrogate in the first value's name",
+       [&](const std::string& t) { return replaced(t, "\"name\"", "\"\\uD800ame\""); }, {"prefs/name"}, 1},
+      // Its value is kept under the name as it reads, which nothing asks for.
+      {"a lone surrogate in a later value's name",
+       [&](const std::string& t) { return replaced(t, "\"playMode\"", "\"\\uD800layMode\""); },
+       {"prefs/playMode"}, 0},
+      {"a second type word", [&](const std::string& t) { return replaced(t, "dword 0x00000003", "dword dword 0x00000003"); },
+       {"prefs/timeLimit"}, 1},
       {"a key line moved to the end",
        [&](const std::string& t) {
          const std::string line = prefsKey + " class \"appData\"\n";
@@ -380,11 +415,32 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
          return replaced(replaced(t, line, ""), stats, "") + line + stats;
        },
        {"prefs/playMode", "prefs/timeLimit", "prefs/name", "statistics/data"}, 6},
+      // A key line that moved away from after a key with two falls in that
+      // key's names: a key line is missing there as well.
+      {"a key line moved to the end and two of its values swapped",
+       [&](const std::string& t) {
+         const std::string line = prefsKey + " class \"appData\"\n";
+         return replaced(replaced(t, line, ""), playMode + timeLimit, timeLimit + playMode) + line;
+       },
+       {"prefs/playMode", "prefs/timeLimit", "prefs/name"}, 4},
+      // Its name sorts after the last key: out of place, it costs that key
+      // nothing.
+      {"a bit flipped in the name of a key line without values",
+       [](const std::string& t) {
+         return replaced(t, "key \"HKEY_CURRENT_USER\\\\SOFTWARE\" class", "key \"HKEY_CURRENT_USER\\\\SOGTWARE\" class");
+       },
+       {}, 1},
       {"a bit flipped in a key path",
        [&](const std::string& t) { return replaced(t, keyLine, replaced(keyLine, "USER", "USEZ")); },
        {"gameState/data", "gameState/size"}, 3},
       {"a key class without its closing quote",
        [&](const std::string& t) { return replaced(t, keyLine + " class \"appData\"", keyLine + " class \"appData"); },
+       {}, 1, {"gameState"}},
+      {"a key line written twice, its class damaged in the first",
+       [&](const std::string& t) {
+         const std::string line = keyLine + " class \"appData\"";
+         return replaced(t, line, keyLine + " class \"appData\n" + line);
+       },
        {}, 1},
       {"a bit flipped in the header", [](const std::string& t) { return replaced(t, "wince-registry", "wince-regisUry"); },
        {}, 1},
@@ -434,6 +490,7 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
     writeFile(damaged);
     wince::reloadRegistry();
     EXPECT_EQ(kept(), allBut(c.lost));
+    EXPECT_EQ(classesLost(), c.classLost);
     wince::RegistryDamage damage;
     ASSERT_EQ(wince::takeRegistryDamage(&damage), c.dropped != 0);
     EXPECT_FALSE(wince::takeRegistryDamage(&damage));  // told once
@@ -570,6 +627,49 @@ TEST(RegistryStoreTest, WrittenTextReadsBackTheSameTree) {
   ASSERT_TRUE(wince::detail::readRegistryText(text, back).empty()) << text;
   EXPECT_EQ(wince::detail::writeRegistryText(back), text);
   EXPECT_EQ(back.roots[2].children[u"software"].values[u"lone\xd800"].name, u"lone\xd800");
+}
+
+// A key line moved away from after a key leaves its values there, after a
+// fall in the names; a name equal to the one before it is such a fall.
+TEST(RegistryStoreTest, TheValuesAKeyLineMovedAwayFromAreItsOwn) {
+  const std::string text =
+      "wince-registry 1\n"
+      "key \"HKEY_CURRENT_USER\"\n"
+      "key \"HKEY_CURRENT_USER\\\\A\"\n"
+      "value \"a\" sz \"1\"\n"
+      "value \"m\" sz \"2\"\n"
+      "value \"m\" sz \"3\"\n"
+      "value \"z\" sz \"4\"\n"
+      "key \"HKEY_CURRENT_USER\\\\C\"\n"
+      "key \"HKEY_CURRENT_USER\\\\D\"\n"
+      "key \"HKEY_CURRENT_USER\\\\B\"\n";
+  wince::detail::RegistryTree tree;
+  const std::vector<wince::detail::RegistryDrop> dropped = wince::detail::readRegistryText(text, tree);
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0].line, 10u);  // the key line out of place
+  // The keys that hold a value of that name.
+  const auto owners = [&](const char16_t* value) {
+    std::string out;
+    for (const auto& [name, key] : tree.roots[1].children) out += key.values.count(value) ? wince::wideToUtf8(key.name) : "";
+    return out;
+  };
+  EXPECT_EQ(owners(u"a"), "A");
+  EXPECT_EQ(owners(u"m"), "AB");
+  EXPECT_EQ(owners(u"z"), "B");
+}
+
+// A text value reads up to the most data a value holds, terminator
+// included, and no further.
+TEST(RegistryStoreTest, TextValuesReadUpToTheLargestValue) {
+  const size_t units = wince::detail::kMaxValueBytes / 2 - 1;  // and the terminator
+  const std::string text = "wince-registry 1\nkey \"HKEY_CURRENT_USER\"\nvalue \"fits\" sz \"" +
+                           std::string(units, 'x') + "\"\nvalue \"over\" sz \"" + std::string(units + 1, 'x') + "\"\n";
+  wince::detail::RegistryTree tree;
+  const std::vector<wince::detail::RegistryDrop> dropped = wince::detail::readRegistryText(text, tree);
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0].line, 4u);
+  ASSERT_EQ(tree.roots[1].values.count(u"fits"), 1u);
+  EXPECT_EQ(tree.roots[1].values[u"fits"].data.size(), wince::detail::kMaxValueBytes);
 }
 
 }  // namespace

@@ -9,6 +9,16 @@ namespace {
 
 rc::Script parseTestScript(const std::string& text) { return rc::parseScript(text, PELLWYN_TEST_TMP, "t.rc"); }
 
+// The script is refused with a message that holds `message`.
+void expectRefused(const std::string& script, const std::string& message) {
+  try {
+    parseTestScript(script);
+    ADD_FAILURE() << "accepted: " << script.substr(0, 200);
+  } catch (const rc::ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+  }
+}
+
 TEST(ResourceScriptTest, RefusesBadScriptsNamingTheLine) {
   struct Case {
     const char* script;
@@ -34,14 +44,7 @@ TEST(ResourceScriptTest, RefusesBadScriptsNamingTheLine) {
       {"1 BITMAP \"" PELLWYN_SOURCE_DIR "/tests/wince/resources/huge.png\"",
        "16384x16384 pixels is larger than the runtime takes"},
   };
-  for (const Case& c : cases) {
-    try {
-      parseTestScript(c.script);
-      ADD_FAILURE() << "accepted: " << c.script;
-    } catch (const rc::ScriptError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
+  for (const Case& c : cases) expectRefused(c.script, c.message);
 }
 
 TEST(ResourceScriptTest, NamesAndExpressions) {
@@ -59,6 +62,21 @@ TEST(ResourceScriptTest, NamesAndExpressions) {
   EXPECT_EQ(s.resources[1].data, (std::vector<uint8_t>{1, 0, 0, 0}));
   EXPECT_EQ(s.resources[2].name.text, u"0");
   EXPECT_TRUE(s.resources[2].data.empty());
+}
+
+// Signs are applied right to left however many there are, and nesting is
+// bounded: a script of any length reads without exhausting the stack.
+TEST(ResourceScriptTest, SignsAndNestingOfAnyLengthAreRead) {
+  const std::string signs = std::string(100000, '~') + "-~5";  // ~~ cancels: -(~5) = 6
+  rc::Script s = parseTestScript("1 RCDATA { " + signs + " }");
+  ASSERT_EQ(s.resources.size(), 1u);
+  EXPECT_EQ(s.resources[0].data, (std::vector<uint8_t>{6, 0}));
+  const std::string deep = std::string(256, '(') + "7" + std::string(256, ')');
+  EXPECT_EQ(parseTestScript("1 RCDATA { " + deep + " }").resources[0].data, (std::vector<uint8_t>{7, 0}));
+  std::string menus = "1 MENU BEGIN\n";
+  for (int i = 0; i < 257; ++i) menus += "POPUP \"p\" BEGIN\n";
+  expectRefused("1 RCDATA { (" + deep + ") }", "parentheses nest deeper than 256");
+  expectRefused(menus, "menus nest deeper than 256");
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "script.h"
 #include "wince/window.h"
@@ -95,6 +99,9 @@ TEST(ScriptParser, ReportsTheFirstBadLine) {
       {"char U+12345\n", "line 1: char wants"},
       {"char \xff\n", "line 1: char wants"},
       {"char \xc3\n", "line 1: char wants"},
+      {"char \xed\xa0\x80\n", "line 1: char wants"},  // an encoded surrogate
+      {"char \xc0\xaf\n", "line 1: char wants"},       // an overlong '/'
+      {"compose \xed\xb0\x80\n", "line 1: compose wants"},
       {"compose\n", "line 1: compose wants"},
       {"suspend now\n", "line 1: suspend takes no arguments"},
       // Bytes that are no text are shown escaped, never echoed raw.
@@ -119,14 +126,19 @@ TEST(ScriptParser, AByteOrderMarkAndTheLongestWaitAreTaken) {
   EXPECT_EQ(cmds[0].line, 1);
 }
 
+// Refused at once: a pipe with no writer holds no read.
 TEST(ScriptParser, AFileThatIsNoScriptIsAnError) {
+  const std::string pipe = std::string(PELLWYN_TEST_TMP) + "/script-pipe";
+  std::remove(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string path;
     const char* error;
   } cases[] = {
       {std::string(PELLWYN_TEST_TMP) + "/no-such-script.txt", "cannot read"},
       {PELLWYN_TEST_TMP, "is a folder, not a file"},
-      {"/dev/zero", "/dev/zero is larger than 16777216 bytes"},  // endless input
+      {"/dev/zero", "/dev/zero is a device, not a file"},
+      {pipe, "script-pipe is a pipe, not a file"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> cmds;

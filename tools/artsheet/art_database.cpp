@@ -51,11 +51,6 @@ bool readRawPlane(const uint8_t* b, size_t size, BlobPicture& out) {
   return true;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::string error;
-  return tools::readWholeFile(path, bytes, error);
-}
-
 }  // namespace
 
 bool parseArtDatabase(const uint8_t* bytes, size_t size, ArtDatabase& out, std::string& error) {
@@ -85,10 +80,7 @@ bool parseArtDatabase(const uint8_t* bytes, size_t size, ArtDatabase& out, std::
 
 bool readArtDatabase(const std::string& path, ArtDatabase& out, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!readFile(path, bytes)) {
-    error = "cannot read " + path;
-    return false;
-  }
+  if (!tools::readWholeFile(path, bytes, error)) return false;
   if (parseArtDatabase(bytes.data(), bytes.size(), out, error)) return true;
   error = path + ": " + error;
   return false;

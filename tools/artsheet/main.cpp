@@ -4,9 +4,7 @@
 // (OUTDIR/size-WxH.png, in set order) and one of each raw plane
 // (OUTDIR/plane-ID.png), enlarged SCALE times (3 by default),
 // for review.
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,20 +12,26 @@
 
 #include "art_database.h"
 #include "contact_sheet.h"
+#include "tool_number.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: artsheet DATABASE.pdb OUTDIR [SCALE]\n");
     return 2;
   }
-  ArtDatabase database;
   std::string error;
+  uint64_t scale = 3;
+  if (argc == 4 && !tools::parseNumber("SCALE", argv[3], 1, 8, scale, error)) {
+    std::fprintf(stderr, "artsheet: %s\n", error.c_str());
+    return 2;
+  }
+  ArtDatabase database;
   if (!readArtDatabase(argv[1], database, error)) {
     std::fprintf(stderr, "artsheet: %s\n", error.c_str());
     return 1;
   }
   SheetLayout layout;
-  if (argc == 4) layout.scale = std::max(1, std::min(8, std::atoi(argv[3])));
+  layout.scale = static_cast<int>(scale);
   std::filesystem::create_directories(argv[2]);
   std::map<std::string, std::vector<BlobPicture>> bySize;
   std::map<std::string, std::vector<BlobPicture>> sheets;

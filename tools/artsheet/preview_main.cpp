@@ -4,13 +4,13 @@
 // menu.png: a popup menu and an alert; keyboard.png: a name entry with the
 // on-screen keyboard), enlarged SCALE times (2 by default), for review.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "font_recipe.h"
 #include "screen_preview.h"
 #include "tool_file.h"
+#include "tool_number.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) {
@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
   std::string text;
   FontRecipes fonts;
   std::string error;
+  uint64_t scale = 2;
+  if (argc == 5 && !tools::parseNumber("SCALE", argv[4], 1, 4, scale, error)) {
+    std::fprintf(stderr, "artpreview: %s\n", error.c_str());
+    return 2;
+  }
   if (!tools::readWholeFile(argv[2], text, error)) {
     std::fprintf(stderr, "artpreview: %s\n", error.c_str());
     return 1;
@@ -36,7 +41,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "artpreview: %s\n", error.c_str());
     return 1;
   }
-  const int scale = argc == 5 ? std::max(1, std::min(4, std::atoi(argv[4]))) : 2;
   std::filesystem::create_directories(argv[3]);
   const struct {
     const char* name;
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     PreviewScreen s(art);
     screen.draw(s);
     const std::string path = std::string(argv[3]) + "/" + screen.name + ".png";
-    if (!s.write(path, scale)) {
+    if (!s.write(path, static_cast<int>(scale))) {
       std::fprintf(stderr, "artpreview: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -29,6 +29,14 @@ bool parseNumber(std::string_view text, uint64_t min, uint64_t max, uint64_t& va
   return true;
 }
 
+bool parseNumber(std::string_view what, std::string_view text, uint64_t min, uint64_t max, uint64_t& value,
+                 std::string& error) {
+  if (parseNumber(text, min, max, value)) return true;
+  error = std::string(what) + " '" + std::string(text) + "' is not a number from " + std::to_string(min) + " to " +
+          std::to_string(max);
+  return false;
+}
+
 bool parseSignedNumber(std::string_view text, int64_t min, int64_t max, int64_t& value) {
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);

@@ -7,12 +7,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tools {
 
 // False when `text` is not such a number from `min` to `max`.
 bool parseNumber(std::string_view text, uint64_t min, uint64_t max, uint64_t& value);
+// The same with the refusal said for an error message that names `what`:
+// "WHAT 'TEXT' is not a number from MIN to MAX".
+bool parseNumber(std::string_view what, std::string_view text, uint64_t min, uint64_t max, uint64_t& value,
+                 std::string& error);
 // The same with a minus sign allowed.
 bool parseSignedNumber(std::string_view text, int64_t min, int64_t max, int64_t& value);
 

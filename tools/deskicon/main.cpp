@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   }
   for (int i = 3; i < argc; ++i) {
     uint64_t size = 0;
-    if (!tools::parseNumber(argv[i], 16, 1024, size)) {
-      std::cerr << "deskicon: the size '" << argv[i] << "' is not a number from 16 to 1024\n";
+    std::string refused;
+    if (!tools::parseNumber("the size", argv[i], 16, 1024, size, refused)) {
+      std::cerr << "deskicon: " << refused << "\n";
       return 2;
     }
     const std::string side = std::to_string(size);

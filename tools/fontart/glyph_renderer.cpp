@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "accent_marks.h"
+#include "tool_file.h"
 
 struct GlyphRenderer::Face {
+  std::vector<uint8_t> file;  // the face reads its glyphs from here
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   ~Face() {
@@ -43,7 +45,10 @@ GlyphRenderer::~GlyphRenderer() = default;
 
 bool GlyphRenderer::open(const std::string& path, const FontRecipe& recipe, std::string& error) {
   recipe_ = recipe;
-  if (FT_Init_FreeType(&face_->library) != 0 || FT_New_Face(face_->library, path.c_str(), 0, &face_->face) != 0 ||
+  if (!tools::readWholeFile(path, face_->file, error)) return false;
+  if (FT_Init_FreeType(&face_->library) != 0 ||
+      FT_New_Memory_Face(face_->library, face_->file.data(), static_cast<FT_Long>(face_->file.size()), 0,
+                         &face_->face) != 0 ||
       FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(recipe.pixelSize)) != 0) {
     error = "cannot open the font " + path;
     return false;

@@ -49,15 +49,24 @@ int32_t gameType(std::string_view name) {
   return 0;
 }
 
-bool parse(int argc, char** argv, Request& r) {
+// False with `error` naming what is wrong; an empty error asks for the
+// usage line.
+bool parse(int argc, char** argv, Request& r, std::string& error) {
   if (argc < 3 || argc > 6) return false;
   r.type = gameType(argv[1]);
   const std::string_view mode = argv[2];
   r.byKeys = mode == "keys";
-  if (r.type == 0 || (!r.byKeys && mode != "stylus")) return false;
-  if (argc > 3 && !tools::parseNumber(argv[3], 1, kLastDealNumber, r.firstDeal)) return false;
-  if (argc > 4 && !tools::parseNumber(argv[4], 1, kLastDealNumber, r.deals)) return false;
-  return argc <= 5 || tools::parseNumber(argv[5], 1, UINT32_MAX, r.nodes);
+  if (r.type == 0) {
+    error = "unknown game '" + std::string(argv[1]) + "'";
+    return false;
+  }
+  if (!r.byKeys && mode != "stylus") {
+    error = "'" + std::string(mode) + "' is neither keys nor stylus";
+    return false;
+  }
+  if (argc > 3 && !tools::parseNumber("FIRST_DEAL", argv[3], 1, kLastDealNumber, r.firstDeal, error)) return false;
+  if (argc > 4 && !tools::parseNumber("DEALS", argv[4], 1, kLastDealNumber, r.deals, error)) return false;
+  return argc <= 5 || tools::parseNumber("NODES", argv[5], 1, UINT32_MAX, r.nodes, error);
 }
 
 bool isMove(const SolveStep& step) { return step.kind != SolveStep::Kind::kKey || step.key == SolveStep::kActionKey; }
@@ -136,7 +145,9 @@ int solve(const Request& r) {
 
 int main(int argc, char** argv) {
   Request r;
-  if (!parse(argc, argv, r)) {
+  std::string error;
+  if (!parse(argc, argv, r, error)) {
+    if (!error.empty()) std::fprintf(stderr, "gamesolve: %s\n", error.c_str());
     std::fprintf(stderr, "usage: gamesolve GAME keys|stylus [FIRST_DEAL [DEALS [NODES]]]\n");
     return 2;
   }

@@ -51,9 +51,7 @@ int blobset(const std::string& out, const std::string& mode, int argc, char** ar
     const size_t colon = arg.find(':');
     if (colon == std::string::npos) return usage();
     uint64_t id = 0;
-    if (!tools::parseNumber(std::string_view(arg).substr(0, colon), 0, 0xFFFF, id)) {
-      return fail("blob id '" + arg.substr(0, colon) + "' is not a number from 0 to 65535");
-    }
+    if (!tools::parseNumber("blob id", std::string_view(arg).substr(0, colon), 0, 0xFFFF, id, error)) return fail(error);
     if (!ids.insert(id).second) return fail("blob id " + std::to_string(id) + " is given twice");
     imgpack::Image image;
     const std::string file = arg.substr(colon + 1);
@@ -88,11 +86,9 @@ int pln(const std::string& out, const std::string& mode, const std::string& file
 
 int dct(const std::string& out, const std::string& qualityText, const std::string& file) {
   uint64_t quality = 0;
-  if (!tools::parseNumber(qualityText, 0, 0xFFFF, quality)) {
-    return fail("quality '" + qualityText + "' is not a number from 0 to 65535");
-  }
-  std::vector<uint8_t> jpeg;
   std::string error;
+  if (!tools::parseNumber("quality", qualityText, 0, 0xFFFF, quality, error)) return fail(error);
+  std::vector<uint8_t> jpeg;
   if (tools::outputIsInput(out, file, error) || !tools::readWholeFile(file, jpeg, error)) return fail(error);
   imgpack::DctPayload payload;
   if (!imgpack::jpegToDct(jpeg, static_cast<int>(quality), &payload, &error)) return fail(file + ": " + error);

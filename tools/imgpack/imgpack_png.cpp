@@ -2,48 +2,19 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
-
-#include "base/image_limits.h"
+#include "tool_png.h"
 
 namespace imgpack {
-namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-}  // namespace
 
 bool readPng(const std::string& path, Image* out, std::string* error) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
-    *error = path + ": " + png.message;
-    return false;
-  }
-  if (const std::string problem = base::imageSizeProblem(png.width, png.height); !problem.empty()) {
-    *error = path + ": " + problem;
-    png_image_free(&png);
-    return false;
-  }
-  png.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
-    *error = path + ": " + png.message;
-    png_image_free(&png);
-    return false;
-  }
+  tools::PngPixels png;
+  if (!tools::readPngFile(path, tools::PngLayout::Rgba, png, *error)) return false;
   out->width = static_cast<int>(png.width);
   out->height = static_cast<int>(png.height);
   out->pixels.resize(static_cast<size_t>(out->width) * out->height);
   out->opaque.resize(out->pixels.size());
   for (size_t k = 0; k < out->pixels.size(); ++k) {
-    const uint8_t* p = &rgba[4 * k];
+    const uint8_t* p = &png.bytes[4 * k];
     out->pixels[k] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
     out->opaque[k] = p[3] >= 128 ? 1 : 0;
   }

@@ -1,13 +1,11 @@
 #include "rc_image.h"
 
-#include <png.h>
-
 #include <cstring>
 #include <utility>
 
-#include "base/image_limits.h"
 #include "rc_bytes.h"
 #include "tool_file.h"
+#include "tool_png.h"
 
 namespace rc {
 
@@ -40,34 +38,16 @@ std::vector<uint8_t> dibFromRgb(const std::vector<uint8_t>& rgb, uint32_t width,
 }
 
 std::vector<uint8_t> fromPng(const std::filesystem::path& file, std::string* error) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    *error = image.message;
-    return {};
-  }
-  if (std::string problem = base::imageSizeProblem(image.width, image.height); !problem.empty()) {
-    *error = std::move(problem);
-    png_image_free(&image);
-    return {};
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  png_color white{255, 255, 255};
-  if (!png_image_finish_read(&image, &white, rgb.data(), 0, nullptr)) {
-    *error = image.message;
-    png_image_free(&image);
-    return {};
-  }
-  return dibFromRgb(rgb, image.width, image.height);
+  tools::PngPixels png;
+  if (!tools::readPngFile(file, tools::PngLayout::RgbOverWhite, png, *error)) return {};
+  return dibFromRgb(png.bytes, png.width, png.height);
 }
 
 std::vector<uint8_t> fromBmp(const std::filesystem::path& file, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!tools::readWholeFile(file, bytes, *error)) return {};
   if (bytes.size() < 14 + 40 || bytes[0] != 'B' || bytes[1] != 'M') {
-    *error = "not a BMP file";
+    *error = file.string() + ": not a BMP file";
     return {};
   }
   return std::vector<uint8_t>(bytes.begin() + 14, bytes.end());

@@ -119,18 +119,28 @@ class Parser {
            (t.kind == Token::Punct && (t.word == "(" || t.word == "-" || t.word == "~"));
   }
 
+  // A term with its signs: the signs are counted, not recursed into, and
+  // parentheses (like menus) nest at most kDeepestNesting deep, so no script
+  // exhausts the stack.
   uint32_t primary() {
+    std::string signs;  // "-" and "~", first to last
+    while (peek().kind == Token::Punct && (peek().word == "-" || peek().word == "~")) signs += next().word;
+    uint32_t v = 0;
     const Token& t = next();
-    if (t.kind == Token::Number) return t.number;
-    if (t.kind == Token::Punct && t.word == "(") {
-      uint32_t v = expression();
+    if (t.kind == Token::Number) {
+      v = t.number;
+    } else if (t.kind == Token::Punct && t.word == "(") {
+      if (++nesting_ > kDeepestNesting) fail("parentheses nest deeper than " + std::to_string(kDeepestNesting));
+      v = expression();
       if (!accept(")")) fail("expected ')'");
-      return v;
+      --nesting_;
+    } else if (t.kind == Token::Word) {
+      v = wordValue(t.word);
+    } else {
+      fail("expected a number");
     }
-    if (t.kind == Token::Punct && t.word == "-") return 0u - primary();
-    if (t.kind == Token::Punct && t.word == "~") return ~primary();
-    if (t.kind == Token::Word) return wordValue(t.word);
-    fail("expected a number");
+    for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign) v = *sign == '-' ? 0u - v : ~v;
+    return v;
   }
 
   uint32_t wordValue(const std::string& word) {
@@ -285,7 +295,7 @@ class Parser {
     std::string error;
     std::filesystem::path path = file(name);
     std::vector<uint8_t> dib = loadBitmapAsDib(path, &error);
-    if (dib.empty()) fail("cannot read bitmap " + path.string() + ": " + error);
+    if (dib.empty()) fail("cannot read bitmap: " + error);
     return dib;
   }
 
@@ -409,7 +419,9 @@ class Parser {
         item.text = string();
         item.flags = 0x10;
         menuOptions(item);
+        if (++nesting_ > kDeepestNesting) fail("menus nest deeper than " + std::to_string(kDeepestNesting));
         item.children = menuItems();
+        --nesting_;
       } else if (isWord("MENUITEM")) {
         ++pos_;
         if (isWord("SEPARATOR")) {
@@ -668,6 +680,8 @@ class Parser {
   Script& out_;
   size_t pos_ = 0;
   int depth_ = 0;
+  static constexpr int kDeepestNesting = 256;
+  int nesting_ = 0;  // open parentheses and popup menus
   std::map<uint16_t, std::u16string> strings_;
   std::set<std::u16string> seen_;
 };

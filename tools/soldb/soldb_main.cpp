@@ -31,10 +31,13 @@ constexpr char kHelp[] =
     "                                   positions a round (1000) and meeting at most POSITIONS\n"
     "                                   positions (5000000), and print its steps\n";
 
-// A game number or a count: at most 32 bits, in the tools' one syntax.
-bool ParseGame(const char* text, uint32_t& game) {
+// A game number or a count (`what`): at most 32 bits, in the tools' one
+// syntax; a count is at least 1.
+bool ParseGame(const char* what, const char* text, uint32_t& game, std::string& error) {
   uint64_t value = 0;
-  if (!tools::parseNumber(text, 0, UINT32_MAX, value)) return false;
+  if (!tools::parseNumber(what, text, std::string_view(what) == "game number" ? 0 : 1, UINT32_MAX, value, error)) {
+    return false;
+  }
   game = static_cast<uint32_t>(value);
   return true;
 }
@@ -128,9 +131,10 @@ int main(int argc, char** argv) {
     rules.Load(record.data(), record.size(), SolScreen{});
     uint32_t game = 0;
     uint32_t counts[2] = {1000, 5000000};  // width, positions
-    if (!ParseGame(argv[3], game)) return Fail(std::string("game number '") + argv[3] + "' is not a number");
+    std::string error;
+    if (!ParseGame("game number", argv[3], game, error)) return Fail(error);
     for (int i = 4; i < argc; ++i) {
-      if (!ParseGame(argv[i], counts[i - 4]) || counts[i - 4] == 0) return Fail(std::string("'") + argv[i] + "' is no count");
+      if (!ParseGame(i == 4 ? "WIDTH" : "POSITIONS", argv[i], counts[i - 4], error)) return Fail(error);
     }
     return Solve(rules, game, counts[0], counts[1]);
   }
@@ -138,7 +142,8 @@ int main(int argc, char** argv) {
     SolRuleSet rules;
     rules.Load(record.data(), record.size(), SolScreen{});
     uint32_t game = 0;
-    if (!ParseGame(argv[3], game)) return Fail(std::string("game number '") + argv[3] + "' is not a number");
+    std::string error;
+    if (!ParseGame("game number", argv[3], game, error)) return Fail(error);
     rules.StartGame(game);
     for (int i = 4; i < argc; ++i) {
       if (!Play(rules, argv[i])) return Fail(std::string("step ") + argv[i] + " is not legal");

@@ -119,7 +119,7 @@ bool appendToFileDurably(const fs::path& target, const void* data, size_t size, 
 }
 
 bool copyFileAtomically(const fs::path& from, const fs::path& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = detail::openDeviceFile(from, O_RDONLY);
   if (in < 0) return false;
   const bool ok = writeFileAtomically(to, [in](int out) {
     return base::readAll(in, [out](const char* bytes, size_t count) { return base::writeAll(out, bytes, count); });

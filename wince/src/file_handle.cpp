@@ -39,11 +39,7 @@ HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
   std::filesystem::path host = wince::hostPath(path);
   struct stat st;
   bool existed = stat(host.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) {
-    denied();
-    return INVALID_HANDLE_VALUE;
-  }
-  int flags = O_CLOEXEC;
+  int flags = 0;
   bool read = access & GENERIC_READ;
   bool write = access & GENERIC_WRITE;
   flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
@@ -67,7 +63,7 @@ HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  int fd = open(host.c_str(), flags, 0644);
+  int fd = wince::detail::openDeviceFile(host, flags);
   if (fd < 0) {
     if (errno == EEXIST)
       SetLastError(ERROR_FILE_EXISTS);

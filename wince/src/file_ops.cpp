@@ -1,4 +1,5 @@
 // C streams on device paths, and folder and file operations.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,16 @@ std::string narrowMode(const WCHAR* mode) {
   return out;
 }
 
+// open(2)'s flags for a C library mode ("r", "w+", "ab", "wx").
+int openFlags(const std::string& mode) {
+  const bool update = mode.find('+') != std::string::npos;
+  int flags = update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  if (mode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (mode[0] == 'a') flags |= O_CREAT | O_APPEND;
+  if (mode.find('x') != std::string::npos) flags |= O_EXCL;
+  return flags;
+}
+
 bool entryExists(const fs::path& host) {
   struct stat st;
   return lstat(host.c_str(), &st) == 0;
@@ -55,19 +66,19 @@ BOOL invalidPath() {
 
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
   std::string m = mode ? narrowMode(mode) : std::string();
-  if (!path || !*path || m.empty()) {
+  if (!path || !*path || m.empty() || (m[0] != 'r' && m[0] != 'w' && m[0] != 'a')) {
     errno = EINVAL;
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  fs::path host = wince::hostPath(path);
-  if (isDirectory(host)) {  // the device opens no folder as a stream
-    errno = EISDIR;
-    accessDenied();
-    return nullptr;
+  const int fd = wince::detail::openDeviceFile(wince::hostPath(path), openFlags(m));
+  FILE* f = fd < 0 ? nullptr : fdopen(fd, m.c_str());
+  if (!f) {
+    const int why = errno;
+    if (fd >= 0) close(fd);
+    failFromErrno(why);
+    errno = why;
   }
-  FILE* f = std::fopen(host.c_str(), m.c_str());
-  if (!f) failFromErrno(errno);
   return f;
 }
 

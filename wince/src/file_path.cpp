@@ -1,10 +1,12 @@
 // The device root and the mapping of device paths to host paths.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "file_internal.h"
 #include "wince/file.h"
 #include "wince/host/file.h"
@@ -56,6 +58,13 @@ std::string matchEntry(const fs::path& folder, const std::string& name) {
 namespace wince {
 
 namespace detail {
+
+int openDeviceFile(const fs::path& host, int flags, mode_t mode) {
+  std::string error;
+  const int fd = base::openRegularFile(host, flags, error, mode);
+  if (fd < 0 && (errno == EINVAL || errno == EISDIR)) std::fprintf(stderr, "%s: %s\n", programName().c_str(), error.c_str());
+  return fd;
+}
 
 std::u16string hostNameToWide(const std::string& name) { return utf8ToWide(name); }
 

@@ -9,6 +9,7 @@
 
 #include "base/byte_reader.h"
 #include "base/image_limits.h"
+#include "base/png_chunks.h"
 #include "base/whole_file.h"
 #include "wince/host/file.h"
 
@@ -192,6 +193,9 @@ bool writePngRgb(const std::string& path, const uint8_t* rgbIn, int width, int h
 
 bool readPngMemory(const uint8_t* data, size_t size, RgbImage* out, std::string* error) {
   if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return setError(error, "not a PNG file"), false;
+  if (const std::string problem = base::pngChunkProblem(data, size); !problem.empty()) {
+    return setError(error, problem), false;
+  }
   base::ByteReader reader(data, size);
   return decode(&reader, out, error);
 }

@@ -62,8 +62,10 @@ struct Registry {
   wince::detail::RegistryTree tree;
   std::map<HKEY, OpenKey> handles;
   // A damaged file stays where it is until a copy of it is kept aside: till
-  // then nothing is written over it.
+  // then nothing is written over it. A file that could not be read at all
+  // is set aside whole (moved to the copy's name).
   bool copyPending = false;
+  bool unread = false;
   bool damageToTell = false;
   wince::RegistryDamage damage;
   // Open batches (RegistryBatch), and the tree as it was before the first
@@ -82,16 +84,18 @@ Registry& registry() {
   return r;
 }
 
-// The whole text of the file, or false when it is too large or unreadable.
-bool readWhole(const fs::path& path, std::string* text);
+// The whole text of the file; false, with why, when it is too large, no
+// regular file or unreadable.
+bool readWhole(const fs::path& path, std::string* text, std::string* why = nullptr);
 
 // Keeps a copy of the damaged file aside (unless the newest copy already
-// holds the same text); false while it cannot be made.
+// holds the same text), or moves aside a file that could not be read; false
+// while that cannot be done.
 bool keepDamagedCopy(Registry& r) {
   if (!r.copyPending) return true;
   const fs::path file = wince::registryFilePath();
   std::string damaged;
-  if (!readWhole(file, &damaged)) return false;
+  if (!r.unread && !readWhole(file, &damaged)) return false;
   const auto copyName = [&file](int n) { return fs::path(file.string() + base::damagedCopySuffix(n)); };
   std::set<int> taken;
   std::error_code error;
@@ -102,21 +106,28 @@ bool keepDamagedCopy(Registry& r) {
   }
   const base::DamagedCopy choice = base::chooseDamagedCopy(taken, [&](int n) {
     std::string copy;
-    return readWhole(copyName(n), &copy) && copy == damaged;
+    return !r.unread && readWhole(copyName(n), &copy) && copy == damaged;
   });
   if (choice.number == 0) return false;
   const fs::path copy = copyName(choice.number);
-  if (!choice.alreadyKept && !wince::writeFileAtomically(copy, damaged.data(), damaged.size())) return false;
+  if (r.unread) {
+    fs::rename(file, copy, error);
+    if (error) return false;
+  } else if (!choice.alreadyKept && !wince::writeFileAtomically(copy, damaged.data(), damaged.size())) {
+    return false;
+  }
   r.copyPending = false;
   r.damage.copy = wince::devicePath(copy);
-  std::fprintf(stderr, "registry: a copy of the damaged %s is kept as %s\n", file.c_str(), copy.c_str());
+  std::fprintf(stderr, "registry: %s %s is kept as %s\n", r.unread ? "the unreadable" : "a copy of the damaged",
+               file.c_str(), copy.c_str());
   return true;
 }
 
-// The whole text of the file, or false when it is too large or unreadable.
-bool readWhole(const fs::path& path, std::string* text) {
+bool readWhole(const fs::path& path, std::string* text, std::string* why) {
   std::string error;
-  return base::readWholeFile(path, kMaxFileSize, *text, error);
+  if (base::readWholeFile(path, kMaxFileSize, *text, error)) return true;
+  if (why) *why = error;
+  return false;
 }
 
 // The file as last written whole has `size` bytes: the journal starts anew.
@@ -153,10 +164,20 @@ void load(Registry& r) {
     fs::remove(wince::registryJournalPath(), error);
     return;
   }
-  std::string text;
-  const std::vector<wince::detail::RegistryDrop> dropped =
-      readWhole(path, &text) ? wince::detail::readRegistryText(text, r.tree)
-                             : std::vector<wince::detail::RegistryDrop>{{0, "cannot be read"}};
+  std::string text, why;
+  if (!readWhole(path, &text, &why)) {
+    // Nothing of it is kept: it is set aside, and the first change writes a
+    // new file (a journal of the old one no longer names it).
+    std::fprintf(stderr, "registry: %s; nothing of it is kept
+", why.c_str());
+    r.damage = {0, u"", true};
+    r.damageToTell = true;
+    r.copyPending = true;
+    r.unread = true;
+    keepDamagedCopy(r);
+    return;
+  }
+  const std::vector<wince::detail::RegistryDrop> dropped = wince::detail::readRegistryText(text, r.tree);
   if (dropped.empty()) {
     followFile(r, text.size());
     std::string journal;
@@ -336,6 +357,7 @@ void reloadRegistry() {
   r.tree = {};
   r.handles.clear();
   r.copyPending = false;
+  r.unread = false;
   r.damageToTell = false;
   r.damage = {};
   r.batchBefore.reset();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "base/utf8.h"
 #include "wince/host/text.h"
 #include "wince/registry.h"
 #include "wince/text.h"
@@ -133,7 +134,7 @@ class LineReader {
         return true;
       }
       if (c != '\\') {
-        if (!utf8Unit(out)) return false;
+        if (!plainRun(out) && !utf8Unit(out)) return false;
         continue;
       }
       if (++pos_ >= line_.size()) return false;
@@ -197,19 +198,24 @@ class LineReader {
   }
 
  private:
+  // A run of printable ASCII up to a quote or backslash, appended as it is;
+  // false when there is none here.
+  bool plainRun(std::u16string& out) {
+    const size_t start = pos_;
+    while (pos_ < line_.size() && line_[pos_] >= 0x20 && line_[pos_] < 0x7F && line_[pos_] != '"' &&
+           line_[pos_] != '\\') {
+      ++pos_;
+    }
+    out.append(line_.begin() + static_cast<std::ptrdiff_t>(start), line_.begin() + static_cast<std::ptrdiff_t>(pos_));
+    return pos_ != start;
+  }
+
   // One UTF-8 sequence (checked) appended as UTF-16.
   bool utf8Unit(std::u16string& out) {
-    auto b = static_cast<unsigned char>(line_[pos_]);
-    size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || line_.size() - pos_ < len) return false;
-    int units =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line_.data() + pos_, static_cast<int>(len), nullptr, 0);
-    if (units <= 0) return false;
-    char16_t buffer[2];
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line_.data() + pos_, static_cast<int>(len), buffer, units);
-    if (len == 1 && b < 0x20) return false;  // control characters are escaped
-    out.append(buffer, static_cast<size_t>(units));
-    pos_ += len;
+    if (static_cast<unsigned char>(line_[pos_]) < 0x20) return false;  // control characters are escaped
+    char32_t c = 0;
+    if (!base::readUtf8(line_, pos_, c)) return false;
+    base::appendUtf16(out, c);
     return true;
   }
 
@@ -261,13 +267,11 @@ std::string readValue(LineReader& in, RegistryValue& v) {
     if (!in.word(" ") || !in.quoted(text) || !in.atEnd()) return "bad text value";
     if (text.size() >= kMaxValueBytes / 2) return "value larger than a program can use";
     v.type = REG_SZ;
-    v.data.reserve(2 * text.size() + 2);
-    for (char16_t c : text) {
-      v.data.push_back(static_cast<BYTE>(c));
-      v.data.push_back(static_cast<BYTE>(c >> 8));
+    v.data.assign(2 * text.size() + 2, 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+      v.data[2 * i] = static_cast<BYTE>(text[i]);
+      v.data[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
     }
-    v.data.push_back(0);
-    v.data.push_back(0);
     return "";
   }
   if (kind == "dword") {
@@ -334,6 +338,7 @@ struct Record {
   // whole tree: a parent before its children, names in folded order).
   bool inPlace = true;
   bool damaged = false;  // the line was left out already (a key kept)
+  bool afterLost = false;  // a line left out whole comes just before this one
 };
 
 bool keyBefore(const Record& a, const Record& b) {
@@ -379,16 +384,18 @@ class TreeBuilder {
     } else if (in.word("value ")) {
       r.kind = Record::Value;
       const std::string why = readValue(in, r.value);
-      if (!why.empty()) return drop(number, why);
+      if (!why.empty()) return lose(number, why);
       r.valueName = foldName(r.value.name);
       // So does the same value line twice in a row.
       if (!records_.empty() && records_.back().kind == Record::Value && sameValue(records_.back().value, r.value)) {
         return;
       }
     } else {
-      if (!text.empty()) drop(number, "unknown record");
+      if (!text.empty()) lose(number, "unknown record");
       return;
     }
+    r.afterLost = lineLost_;
+    lineLost_ = false;
     records_.push_back(std::move(r));
   }
 
@@ -405,22 +412,33 @@ class TreeBuilder {
     }
     std::vector<Record*> values;
     const Record* owner = nullptr;
-    for (Record& r : records_) {
-      if (r.kind == Record::Value) {
-        values.push_back(&r);
-      } else {
-        placeValues(owner, values);
-        values.clear();
-        owner = &r;
+    Around around;
+    for (size_t i = 0; i <= records_.size(); ++i) {
+      if (i < records_.size() && records_[i].kind == Record::Value) {
+        values.push_back(&records_[i]);
+        continue;
       }
+      const Record* next = i < records_.size() ? &records_[i] : nullptr;
+      const bool nextPlaced = next && next->kind == Record::Key && next->inPlace;
+      around.nextFirst =
+          nextPlaced && i + 1 < records_.size() && records_[i + 1].kind == Record::Value ? &records_[i + 1] : nullptr;
+      placeValues(owner, values, around);
+      const bool ownerPlaced = owner && owner->kind == Record::Key && owner->inPlace;
+      around.prevLast = ownerPlaced && !values.empty() ? values.back() : nullptr;
+      values.clear();
+      owner = next;
     }
-    placeValues(owner, values);
     std::sort(dropped_.begin(), dropped_.end(),
               [](const RegistryDrop& a, const RegistryDrop& b) { return a.line < b.line; });
   }
 
  private:
   void drop(size_t line, std::string why) { dropped_.push_back({line, std::move(why)}); }
+  // A line left out whole: whatever it was (a key line, perhaps) is gone.
+  void lose(size_t line, std::string why) {
+    drop(line, std::move(why));
+    lineLost_ = true;
+  }
 
   // The keys in the longest run in tree order stay in place; the others moved.
   void markMovedKeys() {
@@ -481,32 +499,78 @@ class TreeBuilder {
     return static_cast<size_t>(to - from);
   }
 
+  // The values next to a run of values: the last of the key in place before
+  // it and the first of the key in place after it, when there are such.
+  struct Around {
+    const Record* prevLast = nullptr;
+    const Record* nextFirst = nullptr;
+  };
+
+  // How the names of a key's values fall once, at `fall`.
+  enum class Fall {
+    KeyLost,  // a key line is missing there: the values after it are in doubt
+    Swapped,  // the two values at the fall swapped places: both are the key's
+    Early,    // the value before the fall is out of its place: it alone is in doubt
+    Late,     // the value at the fall is out of its place: it alone is in doubt
+  };
+  // Leaving out either value at the fall would make the names rise: they
+  // swapped, unless one is at an end and would rise among the values of the
+  // key next to it (its key line may have moved past it): that one is in
+  // doubt. Leaving out one alone would: that one is out of its place.
+  // Otherwise, or when a line left out just before the fall may have been a
+  // key line whose values follow it, a key line is missing.
+  static Fall fallAt(const std::vector<Record*>& values, size_t fall, const Around& around) {
+    const auto name = [&](size_t i) -> const std::u16string& { return values[i]->valueName; };
+    if (values[fall]->afterLost) return Fall::KeyLost;
+    const bool last = fall + 1 == values.size(), first = fall == 1;
+    if (last && around.nextFirst && name(fall) < around.nextFirst->valueName) return Fall::Late;
+    if (first && around.prevLast && name(0) > around.prevLast->valueName) return Fall::Early;
+    const bool late = last || name(fall + 1) > name(fall - 1);
+    const bool early = first || name(fall) > name(fall - 2);
+    if (late && early) return Fall::Swapped;
+    return late ? Fall::Late : early ? Fall::Early : Fall::KeyLost;
+  }
+
   // The values after a key line (or the start) up to the next one. After a
   // damaged key line or one out of place, whose they are is in doubt. After a
-  // key in place they are its own as long as their names rise; where a name
-  // does not, a key line is missing. When exactly one key moved away from
-  // here and the names fall exactly once, the values after the fall are that
-  // key's. Whatever is in doubt is left out.
-  void placeValues(const Record* owner, const std::vector<Record*>& values) {
+  // key in place they are its own as long as their names rise. Where a name
+  // falls once, two values swapped, or one value alone is out of its place
+  // (fallAt); else a key line is missing there. When exactly one key moved
+  // away from here and the
+  // names fall exactly once, the values after the fall are that key's; a
+  // key that moved away leaving no fall left no values here. Whatever is in
+  // doubt is left out.
+  void placeValues(const Record* owner, const std::vector<Record*>& values, const Around& around) {
     if (values.empty()) return;
     std::vector<size_t> falls;
     for (size_t i = 1; i < values.size(); ++i) {
       if (values[i]->valueName <= values[i - 1]->valueName) falls.push_back(i);
     }
     const bool ownerKnown = owner && owner->kind == Record::Key && owner->inPlace;
-    const Record* rest = nullptr;
-    const size_t moved = ownerKnown ? movedFrom(owner, &rest) : 0;
-    size_t ownEnd = 0;
-    if (ownerKnown && moved == 0) {
-      ownEnd = falls.empty() ? values.size() : falls.front();
-    } else if (ownerKnown && moved == 1 && falls.size() == 1) {
-      ownEnd = falls.front();
-    } else {
-      rest = nullptr;
+    size_t ownEnd = 0;               // the values before it are the owner's
+    const Record* rest = nullptr;    // whose the values from there on are
+    size_t outOfOrder = SIZE_MAX;    // a value left out alone
+    if (ownerKnown) {
+      const Record* movedKey = nullptr;
+      const size_t moved = movedFrom(owner, &movedKey);
+      if (falls.empty()) {
+        ownEnd = values.size();
+      } else if (moved == 1 && falls.size() == 1) {
+        ownEnd = falls.front();
+        rest = movedKey;
+      } else if (const Fall fall = falls.size() == 1 ? fallAt(values, falls.front(), around) : Fall::KeyLost;
+                 fall != Fall::KeyLost) {
+        ownEnd = values.size();
+        if (fall != Fall::Swapped) outOfOrder = falls.front() - (fall == Fall::Early ? 1 : 0);
+      } else {
+        ownEnd = falls.front();
+      }
     }
     for (size_t i = 0; i < values.size(); ++i) {
       const Record* to = i < ownEnd ? owner : rest;
-      if (!to) {
+      if (i == outOfOrder) {
+        drop(values[i]->line, "value out of its place among its key's");
+      } else if (!to) {
         drop(values[i]->line, !owner || owner->kind == Record::BadKey ? "value without a readable key line before it"
                               : ownerKnown                            ? "value whose key line is missing or moved"
                                                                       : "value after a key line out of place");
@@ -522,6 +586,7 @@ class TreeBuilder {
   std::vector<const Record*> placed_;  // the keys in place, in order
   std::vector<const Record*> moved_;   // the others, in the order of their places
   std::map<const Record*, RegistryKey*> key_;
+  bool lineLost_ = false;  // since the last record
 };
 
 }  // namespace

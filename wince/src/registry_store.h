@@ -67,15 +67,20 @@ std::string writeRegistryText(const RegistryTree& tree);
 // nor is a line repeated right after itself. A value line goes with the key
 // line before it: the values after a key line whose path is damaged are left
 // out with it (a damaged class after a sound path only loses the class). A
-// key line out of the tree's order (moved, or listed again elsewhere) is left
-// out where it stands, its key is kept; the values of which it leaves in
-// doubt whose they are (whose names do not rise after the key before them)
-// are left out, except that when one key moved away from after a key and the
-// names there fall exactly once, the values after the fall are that key's.
-// A value whose line gives another byte count than its digits hold, or that
-// is larger than kMaxValueBytes, is left out. Returns the lines left out, in
-// order; none for a sound file. A file without the header line (an empty one
-// too) counts its first line as left out.
+// key line out of the tree's order (moved, listed again elsewhere, or its
+// name damaged) is left out where it stands, its key is kept, and so are the
+// values of the key before its place while their names rise. Where the names
+// of a key's values fall once, two values that swapped places cost nothing,
+// and a value line out of its place (moved, or its name damaged, or a first
+// or last value that could be the neighbouring key's) costs itself alone when
+// leaving it out makes the names rise; otherwise a key line is missing there
+// (or was a line left out just before), and the values after
+// the fall are left out as in doubt, except that when one key moved away
+// from after that key, they are the moved key's. A value whose line gives
+// another byte count than its digits hold, or that is larger than
+// kMaxValueBytes, is left out. Returns the lines left out, in order; none for
+// a sound file. A file without the header line (an empty one too) counts its
+// first line as left out.
 std::vector<RegistryDrop> readRegistryText(std::string_view text, RegistryTree& tree);
 
 }  // namespace wince::detail

@@ -1,6 +1,7 @@
 #include <charconv>
 
 #include "base/printable_text.h"
+#include "base/utf8.h"
 #include "base/whole_file.h"
 
 #include "script.h"
@@ -65,28 +66,13 @@ int lookup(const Named* table, size_t count, std::string_view name) {
   return -1;
 }
 
-// Appends the UTF-16 units of UTF-8 text; false on a malformed sequence.
+// Appends the UTF-16 units of UTF-8 text; false on a malformed sequence
+// (overlong, cut short, or an encoded surrogate).
 bool appendUtf8(std::string_view s, std::u16string* out) {
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) return false;
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out->push_back(static_cast<char16_t>(cp));
-    }
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    if (!base::readUtf8(s, i, cp)) return false;
+    base::appendUtf16(*out, cp);
   }
   return true;
 }

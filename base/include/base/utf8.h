@@ -29,6 +29,16 @@ inline bool readUtf8(std::string_view text, size_t& i, char32_t& c) {
   return true;
 }
 
+// One code point as UTF-16: a unit, or a surrogate pair past U+FFFF.
+inline void appendUtf16(std::u16string& out, char32_t c) {
+  if (c >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(c);
+  }
+}
+
 inline std::u16string utf8ToUtf16(std::string_view text) {
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
@@ -36,11 +46,8 @@ inline std::u16string utf8ToUtf16(std::string_view text) {
     if (!readUtf8(text, i, c)) {
       out += u'\uFFFD';
       ++i;
-    } else if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      out += static_cast<char16_t>(c);
+      appendUtf16(out, c);
     }
   }
   return out;

@@ -1,10 +1,12 @@
-// Whole host files for the runtime's host side and the build-time tools. A
-// read stops at a size limit, so endless input (a device such as /dev/zero, a
-// pipe that never ends) is refused instead of read until memory runs out. A
-// whole file is replaced in one step (a temporary file, flushed and renamed
-// over the old one) and over a regular file only: writeTarget says which file
-// that is (a symbolic link is followed to the file it names) or why there is
-// none (a folder, a device, a pipe), before anything is written.
+// Whole host files for the runtime's host side and the build-time tools.
+// Stored and shipped data comes from regular files only (a symbolic link is
+// followed to one): openRegularFile refuses a folder, a device or a pipe at
+// once, before anything waits on it or reads from it, and every reader here
+// opens through it. A read stops at a size limit, so a file that grows
+// without end is refused instead of read until memory runs out. A whole file
+// is replaced in one step (a temporary file, flushed and renamed over the old
+// one) and over a regular file only: writeTarget says which file that is or
+// why there is none, before anything is written.
 #pragma once
 
 #include <fcntl.h>
@@ -45,25 +47,50 @@ inline std::string notAFileText(const std::filesystem::path& path, const char* w
   return path.string() + " is " + what + ", not a file";
 }
 
+// Opens `path` with the flags of open(2) when it names a regular file (a
+// symbolic link is followed), or when O_CREAT makes one; O_TRUNC empties it
+// only then. Anything else is refused without waiting (a pipe with no writer
+// does not hold the call): -1 with `error` naming the file and saying what it
+// is ("PATH is a pipe, not a file") or why the open failed, and errno set
+// (EISDIR for a folder, EINVAL for any other kind of file).
+inline int openRegularFile(const std::filesystem::path& path, int flags, std::string& error, mode_t mode = 0666) {
+  const int fd = open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, mode);
+  struct stat info {};
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 && (!(flags & O_TRUNC) || ftruncate(fd, 0) == 0)) {
+      return fd;
+    }
+  }
+  int why = errno;
+  if (fd >= 0) close(fd);
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+  const char* what = notAFile(status);
+  if (what != nullptr) {
+    error = notAFileText(path, what);
+    why = status.type() == std::filesystem::file_type::directory ? EISDIR : EINVAL;
+  } else {
+    error = ((flags & O_ACCMODE) == O_RDONLY ? "cannot read " : "cannot open ") + path.string() + ": " +
+            std::strerror(why);
+  }
+  errno = why;
+  return -1;
+}
+
 // Reads all of `path` into `out` (cleared first), at most `limit` bytes.
-// False with `error` naming the file and the reason: a folder, a failed
-// open or read, or more bytes than `limit`. The bytes gather block by block
-// and are copied into `out` once at the end: a buffer that grows with them
-// would copy them again at every growth.
+// False with `error` naming the file and the reason: no regular file (see
+// openRegularFile), a failed read, or more bytes than `limit`. The bytes
+// gather block by block and are copied into `out` once at the end: a buffer
+// that grows with them would copy them again at every growth.
 template <class Bytes>
 bool readWholeFile(const std::filesystem::path& path, size_t limit, Bytes& out, std::string& error) {
   out.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot read " + path.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  const int fd = openRegularFile(path, O_RDONLY, error);
+  if (fd < 0) return false;
   bool tooLarge = false;
   std::vector<std::string> blocks;
   size_t total = 0;
-  const bool ok = !folder && base::readAll(fd, [&](const char* bytes, size_t count) {
+  const bool ok = base::readAll(fd, [&](const char* bytes, size_t count) {
     tooLarge = count > limit - total;
     if (tooLarge) return false;
     blocks.emplace_back(bytes, count);
@@ -81,9 +108,7 @@ bool readWholeFile(const std::filesystem::path& path, size_t limit, Bytes& out, 
     }
     return true;
   }
-  if (folder) {
-    error = notAFileText(path, "a folder");
-  } else if (tooLarge) {
+  if (tooLarge) {
     error = path.string() + " is larger than " + std::to_string(limit) + " bytes, the most read from one file";
   } else {
     error = "cannot read " + path.string() + ": " + std::strerror(why);

@@ -16,9 +16,11 @@
 // key line whose path is damaged. When anything was left out, a copy of the
 // file is kept aside as "registry.txt.damaged.N" (the first N not taken, so
 // an older copy is never replaced), the file is written again with what was
-// kept, and wince::takeRegistryDamage tells the program. Until the copy could
-// be made nothing is written over the damaged file: changes then fail with
-// ERROR_WRITE_FAULT.
+// kept, and wince::takeRegistryDamage tells the program. A file that cannot
+// be read at all (larger than 64 MiB, or a folder or a pipe in its place) is
+// moved aside whole to that name and the registry starts empty. Until the
+// copy could be made nothing is written over the damaged file: changes then
+// fail with ERROR_WRITE_FAULT.
 #pragma once
 
 #include <string>
@@ -108,6 +110,7 @@ namespace wince {
 struct RegistryDamage {
   DWORD droppedLines = 0;  // damaged lines, and the value lines of a damaged key line
   std::u16string copy;     // device path of the copy kept aside; empty while none could be made
+  bool unread = false;     // the file could not be read at all (too large, no file): nothing of it is kept
 };
 
 // Reads the registry file when that has not happened yet. True once after a
