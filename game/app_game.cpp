@@ -130,8 +130,13 @@ void CAppGame::finishAnimations() {
 
 bool CAppGame::landCards() {
   if (animating_.empty()) return true;
-  finishAnimations();
-  settle();
+  // Judging the table can send more cards moving (an automatic move, the
+  // turn of the card it uncovers): they land too. Each round moves cards
+  // on for good, so the rounds end; the bound only guards that.
+  for (int round = 0; round < kMaxCards && !animating_.empty(); ++round) {
+    finishAnimations();
+    settle();
+  }
   return !endAnimation_ && (!finished_ || keepPlaying_);
 }
 

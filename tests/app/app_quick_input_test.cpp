@@ -53,24 +53,46 @@ Uncovering findUncovering(const CAppGame& game, const std::vector<int>& taken = 
   return {};
 }
 
-// The first deal from 1 on whose dealt table has moves that uncover a card
-// on as many columns, each with piles of its own; 0 when none has.
-uint32_t dealWithUncoverings(int32_t type, int moves) {
-  for (uint32_t deal = 1; deal <= 100; ++deal) {
+// The first deal from 1 on whose dealt table (played still) the test
+// accepts; 0 when none does.
+template <typename Accept>
+uint32_t firstDeal(int32_t type, Accept accept) {
+  for (uint32_t deal = 1; deal <= 200; ++deal) {
     CAppPlainGameServices services;
     services.stillPlay();
     services.settings().dealNumber[type - 1] = deal;
     CAppGame game(nullptr, &services);
     if (game.init(type) != 0) return 0;
+    if (accept(game)) return deal;
+  }
+  return 0;
+}
+
+// A deal with moves that uncover a card on as many columns, each with piles
+// of its own.
+uint32_t dealWithUncoverings(int32_t type, int moves) {
+  return firstDeal(type, [moves](const CAppGame& game) {
     std::vector<int> taken;
     int found = 0;
     for (Uncovering m = findUncovering(game); m.uncovered >= 0 && found < moves; m = findUncovering(game, taken)) {
       taken.insert(taken.end(), {m.from, m.to});
       ++found;
     }
-    if (found == moves) return deal;
-  }
-  return 0;
+    return found == moves;
+  });
+}
+
+// A move of a column's top card that uncovers a face-down ace lying on
+// another face-down card (the card the ace uncovers when it goes up by
+// itself is the one named).
+Uncovering findAceUnderTop(const CAppGame& game) {
+  const Uncovering move = findUncovering(game);
+  if (move.uncovered < 0 || move.depth != 0) return {};
+  const CAppCardPile& column = *game.pile(move.from);
+  const CAppCard* ace = column.cardFromTop(1);
+  const CAppCard* under = column.cardFromTop(2);
+  if (ace->rank() != 1 || !under || under->isFaceUp()) return {};
+  return {move.from, 0, move.to, under->id()};
 }
 
 class QuickInputTest : public AppTest {
@@ -78,16 +100,18 @@ class QuickInputTest : public AppTest {
   // The deal on the play screen for a new player who has seen the tour and
   // the rules, its deal animation run out.
   void deal(uint32_t type, uint32_t number, bool oneTouch) {
-    if (!app_) {
-      start();
-      createPlayer(u"Ann");
-    }
+    if (!app_) begin();
     app_->getSettings()->dealNumber[type - 1] = number;
     form_ = startGame(type, oneTouch);
     ASSERT_NE(form_, nullptr);
     settleDown();
     ASSERT_FALSE(game().isDealPending());
     dealt_ = table();
+  }
+  // The application started with a player.
+  void begin() {
+    start();
+    createPlayer(u"Ann");
   }
   CAppGame& game() const { return *form_->game(); }
   void press(int32_t code) const { keypad_walk::press(*form_, code); }
@@ -184,6 +208,9 @@ enum class Pace {
   kQuickSelects,  // the keypad walks back to the column and Select comes (one-touch play off)
   kSecondMove,    // a tap 150 ms later makes a move elsewhere (one-touch play)
   kRestart,       // the program stops at once and starts again (one-touch play)
+  kAceGoesUp,     // two more taps on the column 150 ms apart while the ace the move
+                  // uncovered goes up by itself, then a turn of the stock
+                  // (automatic moves, one-touch play)
 };
 
 struct QuickCase {
@@ -206,18 +233,31 @@ class QuickInputCaseTest : public QuickInputTest, public testing::WithParamInter
 
 TEST_P(QuickInputCaseTest, InputWhileTheCardsOfAMoveFlyLeavesASoundTable) {
   const QuickCase& c = GetParam();
-  const uint32_t number = dealWithUncoverings(c.type, c.pace == Pace::kSecondMove ? 2 : 1);
+  const bool aceGoesUp = c.pace == Pace::kAceGoesUp;
+  const uint32_t number = aceGoesUp ? firstDeal(c.type, [](const CAppGame& g) { return findAceUnderTop(g).uncovered >= 0; })
+                                    : dealWithUncoverings(c.type, c.pace == Pace::kSecondMove ? 2 : 1);
   ASSERT_NE(number, 0u);
+  begin();
+  app_->getSettings()->gameOptions[c.type - 1][kOptionAutoMoves] = aceGoesUp ? 1 : 0;
   deal(static_cast<uint32_t>(c.type), number, c.pace != Pace::kQuickSelects);
-  const Uncovering move = findUncovering(game());
+  const Uncovering move = aceGoesUp ? findAceUnderTop(game()) : findUncovering(game());
   ASSERT_GE(move.uncovered, 0);
   switch (c.pace) {
-    case Pace::kDoubleTap: {
-      tapCard(move);
-      pause(150);
+    case Pace::kDoubleTap:
+    case Pace::kAceGoesUp: {
       int x = 0, y = 0;
       pointAt(move, x, y);
-      tap(x, y);
+      tapCard(move);
+      for (int again = 0; again < (aceGoesUp ? 2 : 1); ++again) {
+        pause(150);
+        tap(x, y);
+      }
+      if (aceGoesUp) {
+        // A move after them: redo must bring it back too.
+        settleDown();
+        const CAppCardPile& stock = *game().firstPile(kPileStock);
+        tap(stock.x() + 4, stock.y() + 4);
+      }
       break;
     }
     case Pace::kQuickSelects:
@@ -269,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QuickCase{"KlondikeQuickSelects", kGameKlondike, Pace::kQuickSelects},
                     QuickCase{"KlondikeSecondMove", kGameKlondike, Pace::kSecondMove},
                     QuickCase{"KlondikeRestart", kGameKlondike, Pace::kRestart},
+                    QuickCase{"KlondikeAceGoesUp", kGameKlondike, Pace::kAceGoesUp},
                     QuickCase{"YukonDoubleTap", kGameYukon, Pace::kDoubleTap},
                     QuickCase{"YukonQuickSelects", kGameYukon, Pace::kQuickSelects},
                     QuickCase{"SpiderDoubleTap", kGameSpider, Pace::kDoubleTap},
@@ -279,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 // With the automatic turn-over off, the player turns an uncovered card with
 // a tap of their own, at any pace: it turns over and plays.
 TEST_F(QuickInputTest, ATapTurnsTheUncoveredCardWithTheAutomaticTurnOff) {
-  start();
-  createPlayer(u"Ann");
+  begin();
   app_->getSettings()->gameOptions[kGameKlondike - 1][kOptionAutoTurn] = 0;
   deal(kGameKlondike, dealWithUncoverings(kGameKlondike, 1), true);
   const Uncovering move = findUncovering(game());
