@@ -182,6 +182,26 @@ TEST_F(AppFormGameTest, AFocusedToolbarRunsTheButtonUnderThePen) {
   EXPECT_NE(forms().find("1423"), std::string::npos) << forms();
 }
 
+// The buttons' strip ends where the last button's step and the buttons'
+// height end: the pen one pixel further right or lower is on no button.
+TEST_F(AppFormGameTest, TheToolbarsButtonsEndAtTheirLastPixel) {
+  CAppGameForm* form = play();
+  ASSERT_NE(form, nullptr);
+  CAppGameToolbar& toolbar = *form->toolbar();
+  const CAppGameServices& v = form->game()->services();
+  const int first = v.value(60), step = v.value(70) + v.value(58), height = v.value(69);
+  const int end = first + CAppGameToolbar::kButtons * step;
+  const struct {
+    int x, y, button;  // -1: no button
+  } kPens[] = {{first + 1, 0, 0}, {end - 1, 0, 5}, {end, 0, -1}, {first + 1, height - 1, 0}, {first + 1, height, -1}};
+  for (const auto& p : kPens) {
+    toolbar.moveSelection(true);
+    const int before = toolbar.selected();
+    EXPECT_EQ(toolbar.selectAt(p.x, p.y), p.button >= 0) << p.x << "," << p.y;
+    EXPECT_EQ(toolbar.selected(), p.button >= 0 ? p.button : before) << p.x << "," << p.y;
+  }
+}
+
 TEST_F(AppFormGameTest, TheGameInProgressComesBackWithThePlayer) {
   start();
   createPlayer(u"Ann");

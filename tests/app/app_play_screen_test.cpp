@@ -20,6 +20,7 @@
 #include "app_profile.h"
 #include "app_settings.h"
 #include "qzf_graphics.h"
+#include "qzf_menu.h"
 #include "wince/host/clock.h"
 
 namespace {
@@ -113,6 +114,34 @@ TEST_F(PlayScreenTest, TheClockCountsAgainOnceTheFormsOverThePlayScreenClose) {
     }
     EXPECT_GE(clock.getElapsed(), before + 200);
   }
+}
+
+// A game that is over keeps its clock stopped when the form over it closes
+// (here the game-over form of a game without moves, and the rules over it).
+TEST_F(PlayScreenTest, TheClockStaysStoppedOnAFinishedGameWhenTheFormsOverItClose) {
+  deal(kGameKlondike, 1);
+  const CObjectTimer& clock = game().gameClock();
+  press(kQZFKeyDown);
+  ASSERT_TRUE(clock.isRunning());
+  game().onNoMoves();
+  frames(1);
+  ASSERT_FALSE(clock.isRunning());
+  const uint32_t stopped = clock.getElapsed();
+  for (const uint16_t formId : {static_cast<uint16_t>(kFormInstructions), static_cast<uint16_t>(kAppFormGameOver)}) {
+    if (formId == kFormInstructions) {
+      form_->onMenuEvent({CAppGameForm::kPlayMenu, kQZFMenuItemChosen, CAppGameForm::kMenuHowToPlay});
+    }
+    frames(1);
+    CQZFForm* over = app_->getFormHandler()->findForm(formId);
+    ASSERT_NE(over, nullptr) << forms();
+    over->close();
+    frames(2);
+    EXPECT_FALSE(clock.isRunning()) << formId;
+  }
+  ASSERT_TRUE(form_->isActive()) << forms();
+  wince::advanceClock(3000);
+  frames(1);
+  EXPECT_EQ(clock.getElapsed(), stopped);
 }
 
 // FreeCell has no stock for the marker to fall back on: the hint key shows

@@ -162,6 +162,14 @@ TEST_F(UITest, AHotKeyPressedAnewAlwaysCounts) {
   wince::advanceClock(300);
   ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(0, 112)));  // still held: dropped
   EXPECT_EQ(ui->sent, (std::vector<Sent>{{112, true}}));
+  // Held on, it repeats unheard up to half a second after it counted, and
+  // counts again past that.
+  wince::advanceClock(200);
+  ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(0, 112)));
+  EXPECT_EQ(ui->sent.size(), 1u);
+  wince::advanceClock(10);
+  ui->translateMessage(windowMessage(kHot, 0, MAKELPARAM(0, 112)));
+  EXPECT_EQ(ui->sent, (std::vector<Sent>{{112, true}, {112, true}}));
 }
 
 TEST_F(UITest, AHotKeyRightAfterStartIsDropped) {

@@ -81,6 +81,27 @@ TEST_F(ControlsTest, StoredMapOfWrongSizeIsIgnored) {
   EXPECT_EQ(defaults.mapEntry('Z'), QZ_NO_CONTROL);
 }
 
+// A stored map whose entry names a control past the action, or gives a
+// control to one of the codes 0-4 that no key sends, is damaged: the
+// defaults stay. The first key code, and the action, are fine.
+TEST_F(ControlsTest, AStoredMapWithADamagedEntryIsRefused) {
+  const struct {
+    int key;
+    uint8_t control;
+    bool loads;
+  } kEntries[] = {{4, 0, false}, {0, 8, false}, {5, 0, true}, {'Z', QZ_CONTROL_ACTION, true}, {'Z', 9, false}};
+  for (const auto& e : kEntries) {
+    std::vector<uint8_t> map(256, QZ_NO_CONTROL);
+    map[static_cast<size_t>(e.key)] = e.control;
+    ASSERT_EQ(QZWritePreferences(QZ_KEY_MAP_PREFERENCES_ID, true, map.data(), 256), 0);
+    QZWindowsControlsManager controls;
+    controls.init(nullptr, nullptr);
+    EXPECT_EQ(controls.loadMap(), e.loads ? 0 : -1) << e.key;
+    EXPECT_EQ(controls.mapEntry(13), e.loads ? QZ_NO_CONTROL : 8) << e.key;
+    if (e.loads) EXPECT_EQ(controls.mapEntry(e.key), e.control) << e.key;
+  }
+}
+
 TEST_F(ControlsTest, KeyHeldAtStartCountsOnlyAfterRelease) {
   wince::setKeyState(VK_LEFT, true);
   controls_.init(nullptr, nullptr);

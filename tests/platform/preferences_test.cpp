@@ -244,6 +244,13 @@ TEST_F(PreferencesTest, OverlongTitleIsRefused) {
   QZSetPreferencesOwner(u"A title far too long for it", kCreator);
   EXPECT_EQ(QZOpenPreferences(), -1);
   EXPECT_FALSE(std::filesystem::exists(root_ / "save"));
+  // A title of 22 characters is the longest one taken; one more is refused.
+  const std::u16string longest(QZ_MAX_TITLE_CHARS, u'T');
+  QZSetPreferencesOwner((longest + u"T").c_str(), kCreator);
+  EXPECT_EQ(QZOpenPreferences(), -1);
+  QZSetPreferencesOwner(longest.c_str(), kCreator);
+  EXPECT_EQ(QZOpenPreferences(), 0);
+  EXPECT_TRUE(std::filesystem::exists(savePath(std::string(QZ_MAX_TITLE_CHARS, 'T') + "-Settings")));
 }
 
 }  // namespace

@@ -163,15 +163,30 @@ TEST_F(ResourceDatabaseTest, OpenCodes) {
 
   // An offset into the header: on demand the directory is refused; read
   // whole, the entry alone is left out.
-  std::vector<uint8_t> file = readFileBytes(savePath("Data"));
+  const std::vector<uint8_t> whole = readFileBytes(savePath("Data"));
+  std::vector<uint8_t> file = whole;
   base::storeBE32(file.data() + 78 + 6, 3);
   writeFile(savePath("Data"), file);
   EXPECT_EQ(db.open(u"Data", kCreator, kType, true, false), -1);
-  ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
-  EXPECT_FALSE(db.isWhole());
-  EXPECT_EQ(db.countDroppedResources(), 1);
-  EXPECT_EQ(db.count(), 1);
-  EXPECT_EQ(db.discard(), 0);
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
+    EXPECT_FALSE(db.isWhole());
+    EXPECT_EQ(db.countDroppedResources(), 1);
+    EXPECT_EQ(db.count(), 1);
+    EXPECT_EQ(db.discard(), 0);
+  }
+  // Reopened whole (read whole, or on demand), it counts no dropped entry.
+  writeFile(savePath("Data"), whole);
+  for (const bool onDemand : {true, false}) {
+    ASSERT_EQ(db.open(u"Data", kCreator, kType, onDemand, false), 0);
+    EXPECT_TRUE(db.isWhole());
+    EXPECT_EQ(db.countDroppedResources(), 0) << onDemand;
+    EXPECT_EQ(db.close(), 0);
+    writeFile(savePath("Data"), file);
+    ASSERT_EQ(db.open(u"Data", kCreator, kType, false, false), 0);
+    EXPECT_EQ(db.discard(), 0);
+    writeFile(savePath("Data"), whole);
+  }
 }
 
 // The file of a name whose header disagrees (another stored name, type or

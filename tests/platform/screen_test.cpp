@@ -63,6 +63,19 @@ TEST_F(ScreenTest, LayoutScalesAndCentres) {
   EXPECT_EQ(QZIsLandscape(), 0);
 }
 
+// Landscape: the window at least as wide as its usable height (a square
+// screen too).
+TEST_F(ScreenTest, LandscapeWhenTheWindowIsAtLeastAsWideAsItsUsableHeight) {
+  const struct {
+    int w, h, landscape;
+  } kScreens[] = {{240, 320, 0}, {320, 240, 1}, {240, 240, 1}, {240, 241, 0}};
+  for (const auto& c : kScreens) {
+    useDisplay(fullScreen(c.w, c.h));
+    ASSERT_EQ(QZSetScreenMode(16, c.w, c.h), 0) << c.w << "x" << c.h;
+    EXPECT_EQ(QZIsLandscape(), c.landscape) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(ScreenTest, ChoosingAGraphicsMode) {
   const QZGraphicsMode table[] = {
       {1, 16, 176, 220, 0}, {2, 16, 240, 320, 0}, {3, 16, 480, 640, 0}, {4, 16, 240, 320, -1}, {5, 32, 240, 320, 0},
