@@ -168,8 +168,7 @@ void load(Registry& r) {
   if (!readWhole(path, &text, &why)) {
     // Nothing of it is kept: it is set aside, and the first change writes a
     // new file (a journal of the old one no longer names it).
-    std::fprintf(stderr, "registry: %s; nothing of it is kept
-", why.c_str());
+    std::fprintf(stderr, "registry: %s; nothing of it is kept\n", why.c_str());
     r.damage = {0, u"", true};
     r.damageToTell = true;
     r.copyPending = true;
