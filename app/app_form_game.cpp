@@ -644,4 +644,37 @@ void CAppGameForm::describe(std::string& out) const {
   out += "game.redo=" + std::to_string(game_->state().redoSize()) + "\n";
   // A won game stays won while its end throws the cards off the table.
   out += "game.won=" + std::to_string(game_->isWon() || game_->isEndAnimationRunning() ? 1 : 0) + "\n";
+  // Still: no card flies, turns or waits in the hand, and no deal or end runs.
+  const bool still = game_->animatingCount() == 0 && !game_->isDealPending() && !game_->isEndAnimationRunning() &&
+                     game_->inHand().count() == 0;
+  out += "game.still=" + std::to_string(still ? 1 : 0) + "\n";
+  describeHint(out);
+  std::string layout = "game.layout=";
+  for (int i = 0; i < game_->pileCount(); ++i) {
+    const CAppCardPile* pile = game_->pile(i);
+    layout += (i ? " " : "") + std::to_string(pile->x()) + "," + std::to_string(pile->y()) + "," +
+              std::to_string(pile->width()) + "," + std::to_string(pile->height());
+  }
+  out += layout + "\n";
+}
+
+// The hint on show: the stock, or the pile and the depth (0 at the top) of its card.
+void CAppGameForm::describeHint(std::string& out) const {
+  const CAppHints& hints = game_->hints();
+  if (!hints.isVisible()) return;
+  const CAppCard* card = hints.shownCard();
+  if (!card) {
+    out += "game.hint=stock\n";
+    return;
+  }
+  for (int i = 0; i < game_->pileCount(); ++i) {
+    const CAppCardPile* pile = game_->pile(i);
+    for (int k = 0; k < pile->count(); ++k) {
+      if (pile->cardFromBottom(k) == card) {
+        out += "game.hint=" + std::to_string(i) + "," + std::to_string(pile->count() - 1 - k) + "\n";
+        return;
+      }
+    }
+  }
+  out += "game.hint=hand\n";
 }

@@ -82,6 +82,7 @@ class CAppGameForm : public CQZFForm {
  private:
   CardArt chosenArt() const;
   void loadArt();
+  void describeHint(std::string& out) const;
   void releaseArt();
   void refreshArt();
   void refreshBackground();
