@@ -39,6 +39,7 @@ import make_deals  # noqa: E402
 import pellwyn_rules as rules  # noqa: E402
 
 SCRIPT_LIB = os.path.join(HERE, "..", "golden", "pellwyn_script_lib.sh")
+WIN_LINES = os.path.join(HERE, "..", "golden", "wins")
 PROFILES = ["smartphone", "smartphone-landscape"]
 GAME_FORM = "1010"
 GAME_OVER_FORM = "1380"
@@ -132,11 +133,16 @@ def check_dump(d, deck_cards):
         return
     game = rules.Game(d["type"])
     on_table = sorted((r, s) for _, cards in piles for r, s, _ in cards)
-    if d["hand"] == 0 and on_table != deck_cards:
+    if d.get("won"):
+        # The end of a won game throws the cards off the table one by one.
+        doubled = [c for c in set(on_table) if on_table.count(c) > deck_cards.count(c)]
+        if doubled:
+            raise Failure(f"a won table holds cards twice: {doubled[:5]}")
+    elif d["hand"] == 0 and on_table != deck_cards:
         missing = sorted(set(deck_cards) - set(on_table))
         raise Failure(f"the table does not hold every card once ({len(on_table)} of {len(deck_cards)};"
                       f" missing or doubled around {missing[:5]})")
-    if d["hand"] and len(on_table) + d["hand"] != len(deck_cards):
+    elif d["hand"] and len(on_table) + d["hand"] != len(deck_cards):
         raise Failure(f"{len(on_table)} cards on the table and {d['hand']} in hand, not {len(deck_cards)}")
     if not d.get("still"):
         return
@@ -236,9 +242,12 @@ def random_step(rnd, script, layout, screen):
 
 
 class Run:
-    def __init__(self, program, work, game, profile, seed, sessions, steps, deal):
+    def __init__(self, program, work, game, profile, seed, sessions, steps, deal, line=None):
         self.program, self.work, self.game, self.profile = program, work, game, profile
-        self.seed, self.sessions, self.steps, self.deal = seed, sessions, steps, deal
+        self.seed, self.sessions, self.steps, self.deal, self.line = seed, sessions, steps, deal, line
+        if line:
+            with open(line) as f:
+                self.deal = int(f.readline().split()[2].rstrip(":"))
         self.counts = {"dumps": 0, "still": 0, "hints": 0, "no moves": 0, "won": 0, "undo all": 0, "starts": 0}
         self.rnd = random.Random(f"{seed}/{game}/{profile}")
         self.deck = deck(game)
@@ -306,13 +315,7 @@ class Run:
                 s.add("key press r", f"wait {pace(self.rnd) // 4}")
             s.add("wait 3000")
             s.dump("redone")
-        for i in range(self.steps):
-            what = random_step(self.rnd, s, self.layout, self.screen)
-            s.add(f"wait {pace(self.rnd)}")
-            s.dump(what)
-            if self.rnd.random() < 0.08:
-                s.add("wait 2500")
-                s.dump("still")
+        self.random_steps(s)
         s.add("wait 4000")
         s.dump("left")
         dumps = self.check(s)
@@ -335,18 +338,54 @@ class Run:
                               f"{table_text(redone[0]['piles'] or [])}\nbefore:\n{table_text(resumed['piles'])}")
         return dumps[-1][0]
 
+    def winning_session(self, number):
+        """The game's winning line, a dump after each of its moves, then
+        random steps at a player's pace into the end of the won game."""
+        s = Script(number)
+        s.add("wait 1000")
+        s.dump("resumed")
+        with open(self.line) as f:
+            for line in f:
+                line = line.strip()
+                if line and not line.startswith("#"):
+                    s.add(line)
+                    if not line.startswith("wait"):
+                        s.dump(line)
+        self.random_steps(s)
+        s.add("wait 150000")
+        s.dump("after the end")
+        self.random_steps(s)
+        s.add("wait 4000")
+        s.dump("left")
+        return self.check(s)[-1][0]
+
+    def random_steps(self, s):
+        for i in range(self.steps):
+            what = random_step(self.rnd, s, self.layout, self.screen)
+            s.add(f"wait {pace(self.rnd)}")
+            s.dump(what)
+            if self.rnd.random() < 0.08:
+                s.add("wait 2500")
+                s.dump("still")
+
     def go(self):
         os.makedirs(self.work, exist_ok=True)
         shutil.rmtree(os.path.join(self.work, "root"), ignore_errors=True)
         last = self.setup()
-        for number in range(2, self.sessions + 1):
+        first = 2
+        if self.line:
+            last = self.winning_session(2)
+            first = 3
+        for number in range(first, self.sessions + 1):
             last = self.session(number, last)
             if last["piles"] is None or last["type"] != self.game:
                 break  # the steps left the game; the run ends here
 
     def report(self, error):
         script, count = self.failing
-        lines = [f"FAILED: {rules.NAMES[self.game - 1]} on {self.profile}, seed {self.seed}: {error}",
+        dump = script.lines[count - 1].split()[-1] if count else "-"
+        won = ", winning line" if self.line else ""
+        lines = [f"FAILED: {rules.NAMES[self.game - 1]} on {self.profile}{won}, seed {self.seed}, {dump}: {error}",
                  f"replay: bash {self.write_replay(script, count)}",
                  f"the steps of start {script.number} up to the failed check:"]
         upto = script.lines if count is None else script.lines[:count]
@@ -373,6 +412,19 @@ class Run:
         return path
 
 
+def winning_lines(games, profiles):
+    """(game, profile, line) of every winning line: a line played by keys
+    on every screen, one played by stylus on the portrait screen it was
+    found on."""
+    for g in games:
+        path = os.path.join(WIN_LINES, rules.NAMES[g - 1] + ".txt")
+        with open(path) as f:
+            by_keys = " by keys," in f.readline()
+        for p in profiles:
+            if by_keys or p == PROFILES[0]:
+                yield g, p, path
+
+
 def one_run(args):
     run = Run(*args)
     try:
@@ -394,6 +446,7 @@ def main():
     parser.add_argument("--minutes", type=float, default=0)
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--deal", type=int, default=0, help="this deal number instead of a random one")
+    parser.add_argument("--wins", default="all", help="the games whose winning lines are played too (all or none)")
     a = parser.parse_args()
     program = os.path.abspath(a.program)
     games = [rules.NAMES.index(g) + 1 for g in a.games.split(",")]
@@ -402,8 +455,12 @@ def main():
     seed, runs, failures, counts = a.seed, 0, 0, {}
     with ProcessPoolExecutor(max_workers=a.jobs) as pool:
         while True:
-            jobs = [(program, os.path.join(os.path.abspath(a.work), f"{seed}-{g}-{p}"), g, p, seed, a.sessions, a.steps, a.deal)
-                    for g in games for p in profiles]
+            work = os.path.abspath(a.work)
+            jobs = [(program, os.path.join(work, f"{seed}-{g}-{p}"), g, p, seed, a.sessions, a.steps, a.deal)
+                    for g in games for p in profiles if a.sessions > 0]
+            won = games if a.wins == "all" else [] if a.wins == "none" else [rules.NAMES.index(g) + 1 for g in a.wins.split(",")]
+            jobs += [(program, os.path.join(work, f"{seed}-{g}-{p}-won"), g, p, seed, a.sessions, a.steps, 0, line)
+                     for g, p, line in winning_lines(won, profiles)]
             for job, (result, run_counts) in zip(jobs, pool.map(one_run, jobs)):
                 runs += 1
                 for k, v in run_counts.items():
