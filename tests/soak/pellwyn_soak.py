@@ -30,6 +30,7 @@ import shutil
 import subprocess
 import sys
 import time
+from collections import Counter
 from concurrent.futures import ProcessPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -135,15 +136,20 @@ def check_dump(d, deck_cards):
     on_table = sorted((r, s) for _, cards in piles for r, s, _ in cards)
     if d.get("won"):
         # The end of a won game throws the cards off the table one by one.
-        doubled = [c for c in set(on_table) if on_table.count(c) > deck_cards.count(c)]
+        doubled = Counter(on_table) - Counter(deck_cards)
         if doubled:
-            raise Failure(f"a won table holds cards twice: {doubled[:5]}")
+            raise Failure(f"a won table holds cards twice: {sorted(doubled.elements())[:8]}")
     elif d["hand"] == 0 and on_table != deck_cards:
-        missing = sorted(set(deck_cards) - set(on_table))
-        raise Failure(f"the table does not hold every card once ({len(on_table)} of {len(deck_cards)};"
-                      f" missing or doubled around {missing[:5]})")
+        have, want = Counter(on_table), Counter(deck_cards)
+        raise Failure(f"the table does not hold every card once ({len(on_table)} of {len(deck_cards)}):"
+                      f" missing {sorted((want - have).elements())[:8]}, doubled {sorted((have - want).elements())[:8]}")
     elif d["hand"] and len(on_table) + d["hand"] != len(deck_cards):
         raise Failure(f"{len(on_table)} cards on the table and {d['hand']} in hand, not {len(deck_cards)}")
+    if d.get("won") and d["hand"] == 0 and len(on_table) == len(deck_cards):
+        # Won, and no card thrown off the table yet: the cards must show it.
+        fault = game.won_fault(piles)
+        if fault:
+            raise Failure("the game says won, but " + fault)
     if not d.get("still"):
         return
     fault = game.face_down_fault(piles)
@@ -157,10 +163,6 @@ def check_dump(d, deck_cards):
         move = game.progress_move(piles)
         if move:
             raise Failure(f'"No moves left." while {move}')
-    if d.get("won") and d["hand"] == 0 and len(on_table) == len(deck_cards):
-        fault = game.won_fault(piles)
-        if fault:
-            raise Failure("the game says won, but " + fault)
 
 
 def playing(d):
@@ -446,6 +448,7 @@ def main():
     parser.add_argument("--minutes", type=float, default=0)
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--deal", type=int, default=0, help="this deal number instead of a random one")
+    parser.add_argument("--keep", action="store_true", help="keep the folders of the runs that passed too")
     parser.add_argument("--wins", default="all", help="the games whose winning lines are played too (all or none)")
     a = parser.parse_args()
     program = os.path.abspath(a.program)
@@ -468,7 +471,7 @@ def main():
                 if result:
                     failures += 1
                     print(result, flush=True)
-                else:
+                elif not a.keep:
                     shutil.rmtree(job[1], ignore_errors=True)
             print(f"seed {seed}: {runs} runs so far, {failures} failed; checked: " +
                   ", ".join(f"{k} {v}" for k, v in counts.items()), flush=True)
