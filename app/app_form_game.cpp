@@ -649,11 +649,14 @@ void CAppGameForm::describe(std::string& out) const {
                      game_->inHand().count() == 0;
   out += "game.still=" + std::to_string(still ? 1 : 0) + "\n";
   describeHint(out);
+  // Each pile's place and size, then where its top card lies (the pile's place when empty).
   std::string layout = "game.layout=";
   for (int i = 0; i < game_->pileCount(); ++i) {
     const CAppCardPile* pile = game_->pile(i);
+    const CAppCard* top = pile->topCard();
     layout += (i ? " " : "") + std::to_string(pile->x()) + "," + std::to_string(pile->y()) + "," +
-              std::to_string(pile->width()) + "," + std::to_string(pile->height());
+              std::to_string(pile->width()) + "," + std::to_string(pile->height()) + "," +
+              std::to_string(top ? top->x() : pile->x()) + "," + std::to_string(top ? top->y() : pile->y());
   }
   out += layout + "\n";
 }

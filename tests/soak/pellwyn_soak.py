@@ -201,10 +201,13 @@ def pace(rnd):
 
 
 def spot(rnd, layout, screen):
-    x, y, w, h = rnd.choice(layout)
-    fan = rnd.choice([0, 0, rnd.randrange(0, 120)])
-    return (min(max(x + rnd.randrange(max(w, 1)), 0), screen[0] - 1),
-            min(max(y + rnd.randrange(max(h, 1)) + fan, 0), screen[1] - 1))
+    """A point on a pile: mostly on its top card, else anywhere down its fan."""
+    x, y, w, h, tx, ty = rnd.choice(layout)
+    if rnd.random() < 0.7:
+        px, py = tx + rnd.randrange(max(w, 1)), ty + rnd.randrange(max(h, 1))
+    else:
+        px, py = x + rnd.randrange(max(w, 1)), y + rnd.randrange(max(h, 1)) + rnd.randrange(0, 120)
+    return min(max(px, 0), screen[0] - 1), min(max(py, 0), screen[1] - 1)
 
 
 def random_step(rnd, script, layout, screen):
@@ -304,6 +307,8 @@ class Run:
         self.counts["won"] += 1 if d["piles"] is not None and d.get("won") else 0
 
     def session(self, number, last):
+        if last.get("layout"):
+            self.layout = last["layout"]  # the steps aim at the cards as the last start left them
         s = Script(number)
         s.add("wait 1000")
         s.dump("resumed")
