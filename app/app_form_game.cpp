@@ -223,8 +223,11 @@ Handled CAppGameForm::onEvent(const QZFFormEvent& event) {
   }
   if (event.type == kQZFFormActivated) comeBackOnTop();
   // A game that was over when it was saved asks again what comes next (a won
-  // one shows its end and the game-won form from the next frame on).
-  if (event.type == kQZFFormRestored && game_ && isGameOver() && !game_->isEndAnimationRunning()) game_->onNoMoves();
+  // one shows its end and the game-won form from the next frame on); the
+  // first frame looks, once every saved form is back.
+  if (event.type == kQZFFormRestored && game_ && isGameOver() && !game_->isEndAnimationRunning()) {
+    gameOverDue_ = true;
+  }
   return Handled::kDone;
 }
 
@@ -401,6 +404,7 @@ uint32_t CAppGameForm::tableDigest() const {
 }
 
 Handled CAppGameForm::onUpdate() {
+  if (game_) reopenGameOver();
   if (!game_ || !isActive()) return Handled::kDone;
   if (++frameCounter_ > 2) {
     frameCounter_ = 0;
@@ -439,6 +443,16 @@ void CAppGameForm::openWonForm() {
   wonFormShown_ = true;
   // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_->openForm(kWonForm, kAppTagGameWon, 0));
+}
+
+// A restored game that was lost asks again what comes next, unless its
+// game-over form came back with the saved forms.
+void CAppGameForm::reopenGameOver() {
+  if (!gameOverDue_) return;
+  gameOverDue_ = false;
+  const CQZFFormHandler* handler = app_->getFormHandler();
+  if (!isGameOver() || game_->isEndAnimationRunning() || (handler && handler->findForm(kFormGameOver))) return;
+  game_->onNoMoves();
 }
 
 void CAppGameForm::dealAnew() {

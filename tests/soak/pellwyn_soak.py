@@ -9,6 +9,7 @@ from the dumped cards alone:
 - "No moves left." shows only when the rules leave no move that changes the
   game;
 - a won game shows a won table;
+- the play screen, the game-over and the game-won form are open once at most;
 - a game left and started again is the same position;
 - undo all the way back gives the deal (worked out from the deal number by
   the independent deal model), and redo all the way gives the position
@@ -44,6 +45,7 @@ WIN_LINES = os.path.join(HERE, "..", "golden", "wins")
 PROFILES = ["smartphone", "smartphone-landscape"]
 GAME_FORM = "1010"
 GAME_OVER_FORM = "1380"
+GAME_WON_FORM = "1384"
 KIND = {"waste": "w", "foundation": "f", "tableau": "t", "stock": "s", "reserve": "r", "cell": "c"}
 
 
@@ -129,6 +131,9 @@ def same_as_deal(table, deal):
 
 def check_dump(d, deck_cards):
     """Raises Failure when the dumped table breaks a rule."""
+    for form in (GAME_FORM, GAME_OVER_FORM, GAME_WON_FORM):
+        if d["forms"].count(form) > 1:
+            raise Failure(f"form {form} is open {d['forms'].count(form)} times: {' '.join(d['forms'])}")
     piles = d["piles"]
     if piles is None:
         return
