@@ -70,6 +70,11 @@ def parse_dump(path):
             key, _, value = line.partition("=")
             if key == "forms":
                 d["forms"] = value.split()
+            elif key == "forms_closed":
+                for form in value.split():  # closed, and gone at the next frame
+                    d["forms"].reverse()
+                    d["forms"].remove(form)
+                    d["forms"].reverse()
             elif key == "gadget" and 'text="' in value:
                 d["labels"].append((value.split(":")[0], value.split('text="', 1)[1].rstrip('"')))
             elif key == "game.pile":
@@ -97,8 +102,14 @@ def model_deal(game, deal):
     return out
 
 
+DECKS = {}
+
+
 def deck(game):
-    return sorted((r, s) for _, cards in model_deal(game, 1) for r, s, _ in cards)
+    """Every card of the game's decks, sorted."""
+    if game not in DECKS:
+        DECKS[game] = sorted((r, s) for _, cards in model_deal(game, 1) for r, s, _ in cards)
+    return DECKS[game]
 
 
 def table_text(table):
@@ -129,7 +140,7 @@ def same_as_deal(table, deal):
 # --- the checks of one dump ---------------------------------------------------------------------------
 
 
-def check_dump(d, deck_cards):
+def check_dump(d):
     """Raises Failure when the dumped table breaks a rule."""
     for form in (GAME_FORM, GAME_OVER_FORM, GAME_WON_FORM):
         if d["forms"].count(form) > 1:
@@ -138,6 +149,7 @@ def check_dump(d, deck_cards):
     if piles is None:
         return
     game = rules.Game(d["type"])
+    deck_cards = deck(d["type"])
     on_table = sorted((r, s) for _, cards in piles for r, s, _ in cards)
     if d.get("won"):
         # The end of a won game throws the cards off the table one by one.
@@ -260,7 +272,6 @@ class Run:
                 self.deal = int(f.readline().split()[2].rstrip(":"))
         self.counts = {"dumps": 0, "still": 0, "hints": 0, "no moves": 0, "won": 0, "undo all": 0, "starts": 0}
         self.rnd = random.Random(f"{seed}/{game}/{profile}")
-        self.deck = deck(game)
         self.screen = (320, 240) if profile.endswith("landscape") else (240, 320)
         self.scripts = []
         self.notes = []  # per script: the step text written before each dump
@@ -299,7 +310,7 @@ class Run:
         self.counts["starts"] += 1
         for d, what, count in dumps:
             self.failing = (script, count)
-            check_dump(d, self.deck)
+            check_dump(d)
             self.count(d)
         return dumps
 
