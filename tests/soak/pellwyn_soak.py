@@ -131,7 +131,9 @@ def same_as_deal(table, deal):
                 return False
             added += [(r, s) for r, s, _ in cards[len(dcards):]]
         elif cards != dcards:
-            if len(cards) >= len(dcards) or [c[:2] for c in cards] != [c[:2] for c in dcards[:len(cards)]]:
+            # Cards went from its top; the one they uncovered may have turned.
+            if len(cards) >= len(dcards) or cards[:-1] != dcards[:len(cards) - 1] or \
+                    (cards and cards[-1][:2] != dcards[len(cards) - 1][:2]):
                 return False
             removed += [(r, s) for r, s, _ in dcards[len(cards):]]
     return sorted(added) == sorted(removed)
