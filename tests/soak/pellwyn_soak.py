@@ -410,14 +410,14 @@ class Run:
         script, count = self.failing
         dump = script.lines[count - 1].split()[-1] if count else "-"
         won = ", winning line" if self.line else ""
-        lines = [f"FAILED: {rules.NAMES[self.game - 1]} on {self.profile}{won}, seed {self.seed}, {dump}: {error}",
-                 f"replay: bash {self.write_replay(script, count)}",
+        head = f"FAILED: {rules.NAMES[self.game - 1]} on {self.profile}{won}, seed {self.seed}, {dump}: {error}"
+        lines = [head, f"replay: bash {self.write_replay(script, count, head)}",
                  f"the steps of start {script.number} up to the failed check:"]
         upto = script.lines if count is None else script.lines[:count]
         lines += ["  " + line for line in upto[-60:]]
         return "\n".join(lines)
 
-    def write_replay(self, script, count):
+    def write_replay(self, script, count, head):
         """A shell script that plays the starts up to the failed dump again on a new device folder."""
         replay = os.path.join(self.work, "replay")
         os.makedirs(replay, exist_ok=True)
@@ -429,7 +429,9 @@ class Run:
                 shutil.copy(os.path.join(self.work, f"session{s.number:02d}.txt"), replay)
         path = os.path.join(replay, "replay.sh")
         with open(path, "w") as f:
-            f.write(f"# {rules.NAMES[self.game - 1]} on {self.profile}, seed {self.seed}\n")
+            f.write("".join(f"# {line}\n" for line in head.splitlines()))
+            f.write("# The starts up to the failed check again, on a new device folder beside this script;\n"
+                    "# the dumps they write show what the check saw.\n")
             f.write(f'cd "$(dirname "$0")" && rm -rf root\n')
             for n in range(1, script.number + 1):
                 f.write(f"{self.program} --headless --root root --profile {self.profile} "
