@@ -338,8 +338,10 @@ class Game:
             return None  # a stock that holds cards can deal
         if kind in 'sw' and depth > 0:
             # A card further in the stock or the waste that will play once turned up.
-            alone = [(k, c if i != index else [card]) for i, (k, c) in enumerate(table)]
-            return None if self.targets(alone, index, 0) else f"the hinted {card_name(card)} in pile {index} plays nowhere"
+            alone = [(k, c if i != index else [card[:2] + (True,)]) for i, (k, c) in enumerate(table)]
+            if self.playable_alone(alone, index) or self.targets(alone, index, 0):
+                return None
+            return f"the hinted {card_name(card)} in pile {index} plays nowhere"
         if kind == 't' and depth == 0 and not card[2]:
             return None
         if (index, depth) not in set(self.sources(table)):

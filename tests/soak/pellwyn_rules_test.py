@@ -64,6 +64,9 @@ HINTS = [
     # An empty stock with an empty waste cannot act.
     (rules.KLONDIKE, "w: | f: | f: | f: | f: | t: 10.1u | s:", "stock", False),
     (rules.CANFIELD, "w: 3.0u | f: 7.1u | f: | f: | f: | t: 10.1u | t: | t: | t: | r: 2.2u | s:", "stock", True),
+    # A king further down Pyramid's stock goes away alone once turned up.
+    (rules.PYRAMID, "w: | f: " + " | r:" * 28 + " | s: 7.0d 13.3d 1.2d", (30, 1), True),
+    (rules.PYRAMID, "w: | f: " + " | r:" * 28 + " | s: 7.0d 12.3d 1.2d", (30, 1), False),
     # An ace of the foundation's base rank starts an empty foundation.
     (rules.FREECELL, "f: | f: | f: | f: | t: 5.1u 1.2u | t: 7.1u", (4, 0), True),
 ]
