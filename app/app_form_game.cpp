@@ -561,7 +561,7 @@ Handled CAppGameForm::onKeyEvent(const QZFKeyEvent& key) {
     case 'h':
       if (!isGameOver()) {
         app_->resetStartFrames();
-        game_->hints().showNext();
+        game_->showHint();
       }
       return Handled::kDone;
     case 'i':
@@ -610,7 +610,7 @@ Handled CAppGameForm::runMenuItem(uint16_t item) {
       if (!isGameOver()) showAllCards();
       return Handled::kDone;
     case kMenuHint:
-      if (!isGameOver()) game_->hints().showNext();
+      if (!isGameOver()) game_->showHint();
       return Handled::kDone;
     default: return Handled::kPassOn;
   }

@@ -4,7 +4,6 @@
 
 #include "app_game.h"
 #include "app_game_state.h"
-#include "app_hints.h"
 #include "app_play_services.h"
 #include "qz_datetime.h"
 #include "qzf_font_manager.h"
@@ -138,7 +137,7 @@ void CAppGameToolbar::runCommand(int index) {
       game_.settle();
       return;
     case kHint:
-      if (!over) game_.hints().showNext();
+      if (!over) game_.showHint();
       return;
     case kRestart: services_.openForm(kRestartAlert, 0); return;
     case kNewDeal: services_.openForm(kNewDealAlert, 0); return;

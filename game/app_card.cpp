@@ -50,6 +50,7 @@ void CAppCard::flipUp() {
   }
   flipping_ = 1;
   flipStart_ = game_->services().now();
+  game_->addAnimatingCard(this);
 }
 
 int CAppCard::backBlob(int backImage) const {
@@ -105,6 +106,7 @@ void CAppCard::startSlide(uint32_t startTime, uint8_t duration, bool turnOnArriv
   slideDuration_ = duration;
   turnOnArrival_ = turnOnArrival ? 1 : 0;
   flying_ = 1;
+  game_->addAnimatingCard(this);
 }
 
 bool CAppCard::arrive() {

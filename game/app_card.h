@@ -58,7 +58,10 @@ class CAppCard : public CQZFObject {
 
   void turnFaceUp();
   void turnFaceDown();
-  // Turns face up, animated when the game animates cards.
+  // Turns face up, animated when the game animates cards. A card that
+  // starts to move joins the game's moving cards at once (here and in
+  // startSlide): only the game's frames move it on, so a card left out would
+  // turn or fly for ever.
   void flipUp();
   void setHome(int16_t x, int16_t y) {
     homeX_ = x;

@@ -99,7 +99,6 @@ bool CAppCardPile::dealCard(CAppCardPile& stock, bool faceUp, bool animatedTurn,
   }
   if (game_->option(kOptionAnimate)) {
     card->startSlide(game_->advanceAnimationClock(kDealStep), kDealDuration, false);
-    game_->addAnimatingCard(card);
   }
   addCard(card);
   return true;

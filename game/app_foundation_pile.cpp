@@ -110,7 +110,6 @@ void CAppFoundationPile::takeSeedCard(CAppCardPile& stock) {
     seed->setHome(x_, y_);
     if (game_->option(kOptionAnimate)) {
       seed->startSlide(game_->advanceAnimationClock(kFoundationDealStep), kFoundationDealDuration, false);
-      game_->addAnimatingCard(seed);
     }
     addCard(seed);
   }

@@ -121,8 +121,22 @@ void CAppGame::addAnimatingCard(CAppCard* card) {
 }
 
 void CAppGame::finishAnimations() {
+  // Cards that landed early (a save ends their flights) leave the table to be
+  // judged as their landing would: the next frame settles it.
+  if (!animating_.empty()) settleRequested_ = 1;
   for (CAppCard* card : animating_) card->finishSlide();
   animating_.clear();
+}
+
+bool CAppGame::landCards() {
+  if (animating_.empty()) return true;
+  finishAnimations();
+  settle();
+  return !endAnimation_ && (!finished_ || keepPlaying_);
+}
+
+void CAppGame::showHint() {
+  if (landCards()) hints_->showNext();
 }
 
 void CAppGame::returnCarriedCards() {
@@ -466,7 +480,10 @@ void CAppGame::tick() {
   }
   hints_->tick();
   // A deal whose flights a save ended is still pending: it ends on this tick.
-  if (animating_.empty() && !dealPending_) return;
+  if (animating_.empty() && !dealPending_) {
+    settle();
+    return;
+  }
   services_->resetIdleCounter();
   std::vector<CAppCard*> still;
   for (CAppCard* card : animating_) {

@@ -53,9 +53,17 @@ class CAppGame : public CQZFObject {
   void tick();
   uint32_t resetAutoMoveTime(bool force);
   void returnCarriedCards();
+  // A card calls it itself when it starts to turn or fly.
   void addAnimatingCard(CAppCard* card);
   // Ends every running card animation at once.
   void finishAnimations();
+  // Input that comes while cards still fly or turn acts on the table as it
+  // will lie: the cards land and the moves that waited for them are made
+  // first, so that they are recorded with the move before them. False when
+  // that ended the game (the input then does nothing more).
+  bool landCards();
+  // The next hint, from a search of the table as it will lie.
+  void showHint();
 
   // Moves (pen, pick-up, drops, automatic moves).
   void onPenDown(int32_t x, int32_t y);
@@ -65,6 +73,8 @@ class CAppGame : public CQZFObject {
   CAppCardPile* dropCarriedCards(int32_t x, int32_t y);
   bool autoMoveStep();
   bool autoTurnTableauTops();
+  // Turns a column's face-down top card over and records the turn.
+  void turnTableauTop(CAppCardPile& column);
   uint8_t safeAutoMoveRank() const;
   uint8_t getFoundationBase() const;
   // Cards that may move as one group (saturating at 255, never wrapping).
@@ -204,7 +214,6 @@ class CAppGame : public CQZFObject {
   bool autoMoveOneCard(CAppCardPile& source, uint8_t lo, uint8_t hi);
   bool autoMoveRun(CAppCardPile& column);
   void refillAfterAutoMove(CAppCardPile& pile);
-  void turnTableauTop(CAppCardPile& column);
 
   // Keypad part.
   uint8_t gridCell(int row, int column) const;

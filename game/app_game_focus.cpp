@@ -241,6 +241,7 @@ void CAppGame::onKey(int keyCode) {
     stopEndAnimation();
     return;
   }
+  if (!landCards()) return;
   if (!keyboardMode_ || !focusedPile()) {
     enterKeyboardMode();
     if (option(kOptionOneTouch)) markFromFocus();
@@ -283,6 +284,7 @@ void CAppGame::onAction() {
     stopEndAnimation();
     return;
   }
+  if (!landCards()) return;
   if (!focusedPile()) {
     enterKeyboardMode();
     return;

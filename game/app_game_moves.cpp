@@ -56,7 +56,6 @@ bool CAppGame::qualifies(CAppCardPile* pile, bool oneTouch, int32_t x, int32_t y
 void CAppGame::turnTableauTop(CAppCardPile& column) {
   CAppCard* top = column.topCard();
   top->flipUp();
-  addAnimatingCard(top);
   state_->recordMove(top, true, &column, kPileTableau, &column, kPileTableau);
   services_->resetIdleCounter();
 }
@@ -68,7 +67,7 @@ void CAppGame::onPenDown(int32_t x, int32_t y) {
     settle();
     return;
   }
-  if (endAnimation_) return;
+  if (endAnimation_ || !landCards()) return;
   leaveKeyboardMode();
   markDropTargets(false);
   clearPlayableMarks();
@@ -347,7 +346,6 @@ void CAppGame::moveCard(CAppCard* card, CAppCardPile& target, bool animate, uint
   card->setX(fromX);
   card->setY(fromY);
   card->startSlide(advanceAnimationClock(step), duration, false);
-  addAnimatingCard(card);
 }
 
 void CAppGame::movePlayedCard(CAppCard* card, CAppCardPile& foundation) {

@@ -58,6 +58,9 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   for (CAppCard* c : cards_) c->moveHome();
   for (auto& p : piles_) p->layoutCards();
   locateFocusInGrid();
+  // A game kept while its cards flew is judged on the next frame, as their
+  // landing would have: a card they uncovered turns over, a game they ended ends.
+  settleRequested_ = 1;
   return 0;
 }
 

@@ -61,7 +61,6 @@ void CAppReservePile::turnNextClockCard() {
   }
   if (!turn) return;
   turn->flipUp();
-  game_->addAnimatingCard(turn);
   game_->state().recordMove(turn, true, this, kPileReserve, this, kPileReserve, true);
 }
 

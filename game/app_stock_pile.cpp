@@ -108,7 +108,6 @@ void CAppStockPile::dealToWaste() {
     card->setX(x_);
     card->setY(y_);
     card->startSlide(now + kTurnStep * static_cast<uint32_t>(k), 0, true);
-    game_->addAnimatingCard(card);
   }
 }
 
@@ -131,7 +130,6 @@ void CAppStockPile::dealToTableau() {
     card->setY(y_);
     card->startSlide(now + kTurnStep * static_cast<uint32_t>(i), kStockDealDuration, false);
     card->flipUp();
-    game_->addAnimatingCard(card);
   }
 }
 
@@ -150,7 +148,6 @@ void CAppStockPile::dealToFoundation() {
   card->setX(x_);
   card->setY(y_);
   card->startSlide(game_->services().now(), 0, true);
-  game_->addAnimatingCard(card);
 }
 
 void CAppStockPile::redeal() {

@@ -119,9 +119,7 @@ void CAppTableauPile::activate(int32_t x, int32_t y) {
   if (!top || top->isMoving()) return;
   if (spec_.pickUp == 0 && y < top->y()) return;
   if (!top->isFaceUp()) {
-    game_->addAnimatingCard(top);
-    top->flipUp();
-    game_->state().recordMove(top, true, this, kPileTableau, this, kPileTableau);
+    game_->turnTableauTop(*this);
     return;
   }
   std::vector<CAppCard*> run{removeTopCard()};

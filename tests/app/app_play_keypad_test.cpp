@@ -15,6 +15,7 @@
 #include "app_game.h"
 #include "app_game_state.h"
 #include "app_in_hand_pile.h"
+#include "app_keypad_walk.h"
 #include "app_profile.h"
 #include "app_form_user.h"
 #include "app_settings.h"
@@ -47,28 +48,7 @@ class KeypadWinTest : public AppTest {
       frames(1);
     }
   }
-  bool rowHolds(int pile) const {
-    const CAppGameDefinition& d = game().definition();
-    for (int c = 0; c < d.gridColumns; ++c) {
-      if (d.cursorGrid[game().cursorRow()][c] == pile) return true;
-    }
-    return false;
-  }
-  // Walks the focus with the arrows to the card at depth of the pile (any
-  // card when depth is -1): along the row that holds the pile, else a row down.
-  bool focusOn(int pile, int depth) const {
-    for (int i = 0; i < 200; ++i) {
-      if (form_->cursorPile() == pile) {
-        const CAppCardPile* p = game().pile(pile);
-        const int at = p->selectedCard() ? p->depthOf(p->selectedCard()) : 0;
-        if (depth < 0 || at == depth) return true;
-        press(at < depth ? kQZFKeyUp : kQZFKeyDown);
-      } else {
-        press(form_->cursorPile() >= 0 && rowHolds(pile) ? kQZFKeyRight : kQZFKeyDown);
-      }
-    }
-    return false;
-  }
+  bool focusOn(int pile, int depth) const { return keypad_walk::focusOn(*form_, pile, depth); }
   void playByKeys(const std::vector<Command>& commands) {
     int n = 0;
     for (const Command& c : commands) {

@@ -102,6 +102,37 @@ TEST(SavedGame, ARestoredGameOpensNoStartForm) {
   EXPECT_EQ(t.services.forms, std::vector<int>{kFormTutorial});
 }
 
+// A save while the cards of a move fly lands them at once. The table is then
+// judged on the next frame as their landing would have judged it (the card
+// they uncovered turns over), whether play goes on or the record is read
+// back into a game that does not animate.
+TEST(SavedGame, AGameSavedWhileCardsFlyIsJudgedOnTheNextFrame) {
+  Table t(kGameKlondike, 1, false);
+  t.game->finishDealAnimation();
+  t.game->requestSettle();
+  t.game->settle();
+  // Deal 1: the jack on column 3 (pile 9) goes onto the queen of column 6.
+  t.tap(9);
+  const CAppCard* uncovered = t.pile(9).topCard();
+  ASSERT_FALSE(uncovered->isFaceUp());
+  ASSERT_GT(t.game->animatingCount(), 0);
+  const std::vector<uint8_t> saved = t.save();
+  EXPECT_EQ(t.game->animatingCount(), 0);
+  for (int frame = 0; frame < 100 && !uncovered->isFaceUp(); ++frame) {
+    t.services.advanceTime(2);
+    t.game->tick();
+  }
+  EXPECT_TRUE(uncovered->isFaceUp());
+  EXPECT_EQ(t.game->state().undoSize(), 2u);
+
+  Table still(kGameKlondike, 1);
+  ASSERT_EQ(still.load(saved), 0);
+  ASSERT_FALSE(still.pile(9).topCard()->isFaceUp());
+  still.game->tick();
+  EXPECT_TRUE(still.pile(9).topCard()->isFaceUp());
+  EXPECT_EQ(still.game->state().undoSize(), 2u);
+}
+
 TEST(SavedGame, AFreshDealRoundTripsInEveryGame) {
   for (int32_t type = 1; type <= kGameTypeCount; ++type) {
     Table a(type, 99);
