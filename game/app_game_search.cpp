@@ -67,13 +67,17 @@ bool CAppGame::tableauAccepts(CAppCard* card, const CAppCardPile* source) {
   return false;
 }
 
+// Each reserve is asked as a drop asks it: every one but the source (a Clock
+// card may go under its own pile, which counts when that turns a card). A
+// reserve's card going to an empty reserve is left out: it merely changes
+// its place.
 bool CAppGame::reserveAccepts(CAppCard* card, const CAppCardPile* source) {
+  const bool fromReserve = source && source->kind() == kPileReserve;
   for (int i = 0; i < kindCount(kPileReserve); ++i) {
-    CAppCardPile* r = pileOf(kPileReserve, i);
-    if (source && r->empty()) continue;
-    if (r == source && type_ != kGameClock) continue;
-    if (!r->canAccept(card)) continue;
-    return !(type_ == kGameClock && r == source && r->count() == 3);
+    auto* r = static_cast<CAppReservePile*>(pileOf(kPileReserve, i));
+    if ((r == source && type_ != kGameClock) || (fromReserve && r->empty())) continue;
+    if (r == source && !r->nextClockCard()) continue;
+    if (r->canAccept(card)) return true;
   }
   return false;
 }

@@ -48,17 +48,19 @@ void CAppReservePile::addCard(CAppCard* card) {
   layoutCards();
 }
 
-void CAppReservePile::turnNextClockCard() {
-  CAppCard* turn = nullptr;
-  if (topCard()->isFaceUp()) {
-    const int last = game_->firstIndex(kPileReserve) + game_->kindCount(kPileReserve);
-    for (int i = index() + 1; i < last && !turn; ++i) {
-      const CAppCard* top = game_->pile(i)->topCard();
-      if (top && !top->isFaceUp()) turn = game_->pile(i)->topCard();
-    }
-  } else {
-    turn = topCard();
+CAppCard* CAppReservePile::nextClockCard() const {
+  CAppCard* top = topCard();
+  if (top && !top->isFaceUp()) return top;
+  const int last = game_->firstIndex(kPileReserve) + game_->kindCount(kPileReserve);
+  for (int i = index() + 1; i < last; ++i) {
+    CAppCard* later = game_->pile(i)->topCard();
+    if (later && !later->isFaceUp()) return later;
   }
+  return nullptr;
+}
+
+void CAppReservePile::turnNextClockCard() {
+  CAppCard* turn = nextClockCard();
   if (!turn) return;
   turn->flipUp();
   game_->state().recordMove(turn, true, this, kPileReserve, this, kPileReserve, true);

@@ -28,6 +28,10 @@ class CAppReservePile : public CAppCardPile {
   bool isUncovered() const;
   // Clock: the four cards of this hour, all face up.
   bool isClockComplete() const;
+  // Clock: the card that turns over when a card goes under this pile: its
+  // own top card when face down, else the first face-down top of the piles
+  // after it; null when none would.
+  CAppCard* nextClockCard() const;
 
  private:
   // Clock: the card went under the pile; the next face-down card turns.
