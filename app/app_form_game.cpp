@@ -225,8 +225,11 @@ Handled CAppGameForm::onEvent(const QZFFormEvent& event) {
   }
   if (event.type == kQZFFormActivated) comeBackOnTop();
   // A game that was over when it was saved asks again what comes next (a won
-  // one shows its end and the game-won form from the next frame on).
-  if (event.type == kQZFFormRestored && game_ && isGameOver() && !game_->isEndAnimationRunning()) game_->onNoMoves();
+  // one shows its end and the game-won form from the next frame on); the
+  // first frame looks, once every saved form is back.
+  if (event.type == kQZFFormRestored && game_ && isGameOver() && !game_->isEndAnimationRunning()) {
+    gameOverDue_ = true;
+  }
   return Handled::kDone;
 }
 
@@ -403,6 +406,7 @@ uint32_t CAppGameForm::tableDigest() const {
 }
 
 Handled CAppGameForm::onUpdate() {
+  if (game_) reopenGameOver();
   if (!game_ || !isActive()) return Handled::kDone;
   if (++frameCounter_ > 2) {
     frameCounter_ = 0;
@@ -441,6 +445,16 @@ void CAppGameForm::openWonForm() {
   wonFormShown_ = true;
   // A form that cannot open reports its own failure and is simply not there.
   static_cast<void>(app_->openForm(kWonForm, kAppTagGameWon, 0));
+}
+
+// A restored game that was lost asks again what comes next, unless its
+// game-over form came back with the saved forms.
+void CAppGameForm::reopenGameOver() {
+  if (!gameOverDue_) return;
+  gameOverDue_ = false;
+  const CQZFFormHandler* handler = app_->getFormHandler();
+  if (!isGameOver() || game_->isEndAnimationRunning() || (handler && handler->findForm(kFormGameOver))) return;
+  game_->onNoMoves();
 }
 
 void CAppGameForm::dealAnew() {
@@ -648,4 +662,39 @@ void CAppGameForm::describe(std::string& out) const {
   out += "game.won=" + std::to_string(game_->isWon() || game_->isEndAnimationRunning() ? 1 : 0) + "\n";
   // The whole seconds played.
   out += "game.seconds=" + std::to_string(game_->gameClock().getElapsed() / 100) + "\n";
+  // Still: the game is at rest and no end runs.
+  const bool still = game_->isAtRest() && !game_->isEndAnimationRunning();
+  out += "game.still=" + std::to_string(still ? 1 : 0) + "\n";
+  describeHint(out);
+  // Each pile's place and size, then where its top card lies (the pile's place when empty).
+  std::string layout = "game.layout=";
+  for (int i = 0; i < game_->pileCount(); ++i) {
+    const CAppCardPile* pile = game_->pile(i);
+    const CAppCard* top = pile->topCard();
+    layout += (i ? " " : "") + std::to_string(pile->x()) + "," + std::to_string(pile->y()) + "," +
+              std::to_string(pile->width()) + "," + std::to_string(pile->height()) + "," +
+              std::to_string(top ? top->x() : pile->x()) + "," + std::to_string(top ? top->y() : pile->y());
+  }
+  out += layout + "\n";
+}
+
+// The hint on show: the stock, or the pile and the depth (0 at the top) of its card.
+void CAppGameForm::describeHint(std::string& out) const {
+  const CAppHints& hints = game_->hints();
+  if (!hints.isVisible()) return;
+  const CAppCard* card = hints.shownCard();
+  if (!card) {
+    out += "game.hint=stock\n";
+    return;
+  }
+  for (int i = 0; i < game_->pileCount(); ++i) {
+    const CAppCardPile* pile = game_->pile(i);
+    for (int k = 0; k < pile->count(); ++k) {
+      if (pile->cardFromBottom(k) == card) {
+        out += "game.hint=" + std::to_string(i) + "," + std::to_string(pile->count() - 1 - k) + "\n";
+        return;
+      }
+    }
+  }
+  out += "game.hint=hand\n";
 }

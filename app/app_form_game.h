@@ -82,6 +82,7 @@ class CAppGameForm : public CQZFForm {
  private:
   CardArt chosenArt() const;
   void loadArt();
+  void describeHint(std::string& out) const;
   void releaseArt();
   void refreshArt();
   void refreshBackground();
@@ -98,6 +99,7 @@ class CAppGameForm : public CQZFForm {
   bool isGameOver() const;
   void settingsShowCardsOff();
   void openWonForm();
+  void reopenGameOver();
   void openAlert(uint16_t formId);
   // A chosen menu item the play screen answers; passed on otherwise.
   Handled runMenuItem(uint16_t item);
@@ -124,4 +126,6 @@ class CAppGameForm : public CQZFForm {
   uint32_t lastDigest_ = 0;
   // The game-won form was opened for this win.
   bool wonFormShown_ = false;
+  // A lost game came back from the saved forms: the next frame asks again.
+  bool gameOverDue_ = false;
 };

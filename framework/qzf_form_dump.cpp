@@ -55,11 +55,15 @@ std::string openMenus(const CQZFForm* form) {
 
 void QZFDescribeForms(const CQZFFormHandler* handler, std::string& out) {
   const int count = handler ? handler->getFormCount() : 0;
-  std::string forms;
+  std::string forms, closed;
   for (int i = 0; i < count; ++i) {
-    forms += (i ? " " : "") + std::to_string(handler->getForm(i)->getFormId());
+    const CQZFForm* form = handler->getForm(i);
+    forms += (i ? " " : "") + std::to_string(form->getFormId());
+    // Closed but still on the stack until the next frame removes it.
+    if (form->isClosed()) closed += (closed.empty() ? "" : " ") + std::to_string(form->getFormId());
   }
   out += "forms=" + forms + "\n";
+  if (!closed.empty()) out += "forms_closed=" + closed + "\n";
   const CQZFForm* top = count ? handler->getForm(count - 1) : nullptr;
   const CQZFGadgetHandler* gadgets = top ? top->getGadgetHandler() : nullptr;
   const CQZFGadget* focused = gadgets ? gadgets->find(gadgets->getFocusedId()) : nullptr;

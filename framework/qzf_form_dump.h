@@ -7,7 +7,8 @@
 
 class CQZFFormHandler;
 
-// Appends lines "forms=", "focus=", "menus=" (the top form's open menus, the
+// Appends lines "forms=", "forms_closed=" (only when some form was closed and
+// waits for the next frame to be removed), "focus=", "menus=" (the top form's open menus, the
 // root first, as "<menu id>:<quick|bar|popup>") and one "gadget=" line for each gadget of
 // the top form: "gadget=<form>:<id>:<tag> value=<value> text=<text>" (the text
 // in UTF-8 with backslashes, quotes and line feeds escaped, "none" without one).

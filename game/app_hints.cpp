@@ -34,6 +34,7 @@ void CAppHints::addCandidate(CAppCard* card) {
 
 void CAppHints::clear() {
   candidates_.clear();
+  shownCard_ = nullptr;
   nextCandidate_ = 0;
   frame_ = 0;
   fadingIn_ = holding_ = fadingOut_ = 0;
@@ -51,10 +52,12 @@ void CAppHints::start(int32_t x, int32_t y) {
 
 void CAppHints::showNext() {
   game_->settings().noHelp = 0;
+  shownCard_ = nullptr;
   if (!candidates_.empty()) {
     const CAppCard* card = candidates_[nextCandidate_];
     const size_t next = nextCandidate_ + 1U;
     nextCandidate_ = static_cast<uint8_t>(next >= candidates_.size() ? 0 : next);
+    shownCard_ = card;
     start(card->x(), card->y());
   } else if (const auto* stock = static_cast<const CAppStockPile*>(game_->firstPile(kPileStock))) {
     if (!stock->empty() || stock->canRedeal()) start(stock->x(), stock->y());

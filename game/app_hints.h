@@ -34,6 +34,8 @@ class CAppHints : public CQZFObject {
   uint8_t frame() const { return frame_; }
   int candidateCount() const { return static_cast<int>(candidates_.size()); }
   uint16_t hintsShown() const { return hintsShown_; }
+  // The card the marker shows, or null while it shows the stock or nothing.
+  const CAppCard* shownCard() const { return isVisible() ? shownCard_ : nullptr; }
 
   [[nodiscard]] int16_t serialise(SerialiseStream& stream) override;
 
@@ -42,6 +44,7 @@ class CAppHints : public CQZFObject {
 
   CAppGame* game_;
   std::vector<CAppCard*> candidates_;
+  const CAppCard* shownCard_ = nullptr;
   uint8_t nextCandidate_ = 0;
   uint32_t lastStep_ = 0;
   uint8_t stepInterval_ = 4;

@@ -1,8 +1,9 @@
 // The play screen as a player meets it: the game clock counts again once a
 // form over it closes, the hint key marks a card that can move, Golf's
 // columns stay in reach of the arrows after the stock was turned out with
-// the stylus, and Pyramid's emptied places neither keep the focus nor hide
-// the cards of the row above.
+// the stylus, a lost game asks once what comes next after a restart, and
+// Pyramid's emptied places neither keep the focus nor hide the cards of the
+// row above.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -48,6 +49,14 @@ class PlayScreenTest : public InstalledAppTest {
     const CAppCardPile& p = *game().pile(index);
     const CAppCard* top = p.topCard();
     tap((top ? top->x() : p.x()) + 2, (top ? top->y() : p.y()) + 2);
+  }
+  // Taps the stock, each card let land, until it is empty.
+  void tapStockOut() {
+    const int stock = game().firstPile(kPileStock)->index();
+    for (int taps = 0; taps < 60 && !game().pile(stock)->empty(); ++taps) {
+      tapPile(stock);
+      fly();
+    }
   }
   // Frames a second apart until every card in flight has landed.
   void fly() {
@@ -177,10 +186,7 @@ TEST_F(PlayScreenTest, TheHintKeyMarksAFreecellCardThatCanMove) {
 TEST_F(PlayScreenTest, GolfColumnsStayInReachAfterTheStockWasTappedOut) {
   deal(kGameGolf, 1);
   const int stock = game().firstPile(kPileStock)->index();
-  for (int taps = 0; taps < 60 && !game().pile(stock)->empty(); ++taps) {
-    tapPile(stock);
-    fly();
-  }
+  tapStockOut();
   ASSERT_TRUE(game().pile(stock)->empty());
   tapPile(stock);
   fly();
@@ -205,6 +211,31 @@ TEST_F(PlayScreenTest, GolfColumnsStayInReachAfterTheStockWasTappedOut) {
   ASSERT_TRUE(game().isFinished());
   frames(2);
   EXPECT_NE(forms().find(std::to_string(kAppFormGameOver)), std::string::npos) << forms();
+}
+
+// A lost game left with its game-over form open asks once what comes next
+// at every start: the form saved over the play screen comes back alone, and
+// no second one piles up on it start after start.
+TEST_F(PlayScreenTest, ALostGameShowsOneGameOverFormAtEachStart) {
+  deal(kGameGolf, 1);
+  tapStockOut();
+  for (int played = 0; played < 52 && !game().isFinished(); ++played) {
+    press(kQZFKeyRight);
+    press(kQZFKeyReturn);
+    fly();
+  }
+  ASSERT_TRUE(game().isFinished());
+  frames(2);
+  const std::string over = std::to_string(kAppFormGameOver);
+  ASSERT_EQ(forms(), "1190 1010 " + over);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    stop();
+    app_ = std::make_unique<InstalledApplication>();
+    ASSERT_EQ(app_->init(), 0) << app_->getLastErrorReport();
+    frames(3);
+    EXPECT_EQ(forms(), "1190 1010 " + over);
+  }
 }
 
 // Pyramid deal 1: waste 0, the discard pile 1, the pyramid's places 2-29
