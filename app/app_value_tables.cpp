@@ -125,17 +125,20 @@ constexpr Table kLandscape = makeTable({
     {kAppValueLoadBarFrameY, 200},  {kAppValueLoadBarFrameX, 96},  {kAppValueLoadPictureX, 51},
     {kAppValueProgressY, 201},      {kAppValueProgressX, 97},      {kAppValueMinimiseX, 302},
     {kAppValueScreenHeight, 240},   {kAppValueScreenWidth, 320},   {kAppValueForwardButtonY, 200},
-    {kAppValueForwardButtonX, 286}, {kAppValueBackButtonY, 200},   {kAppValueFaderWidth, 180},
+    {kAppValueForwardButtonX, 286}, {kAppValueBackButtonY, 200},   {kAppValueFaderWidth, 150},
     {kAppValueShelfX, 10},          {kAppValueShelfPitch, 24},     {kAppValueShelfTop, -32},
     {kAppValueShelfGap, 20},        {kAppValueTrophyPanelLowY, 118}, {kAppValueTrophyPanelLowX, 46},
     {kAppValueTrophyPanelHighY, 34}, {kAppValueTrophyPanelHighX, 46}, {kAppValueTrophyPanelWidth, 228},
     {kAppValueTrophyImageX, 60},    {kAppValueTrophyTextX, 102},   {kAppValueTrophyTextWidth, 164},
     {kAppValueTrophyTextHeight, 84}, {kAppValueTrophyUpperTextY, 46}, {kAppValueTrophyLowerTextY, 130},
     {kAppValueTrophyCloseY, 218},   {kAppValueTrophyNameY, 24},
-    // The title: the game's name and its facts over the preview, the player's
-    // name in the left column under the header.
-    {kAppValueTitleNameY, 98},      {kAppValueFaderY, 112},        {kAppValuePreviewX, 8},
-    {kAppValuePreviewY, 136},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 48},
+    // The panel a little lower than the portrait one, clear of the button.
+    {kAppValueTrophyPanelHeight, 98},
+    // The title: the game's name and its facts over the preview, the facts
+    // left of the dial's front item, the player's name in the left column
+    // under the header.
+    {kAppValueTitleNameY, 98},      {kAppValueFaderY, 114},        {kAppValuePreviewX, 8},
+    {kAppValuePreviewY, 144},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 48},
     {kAppValueRulesTextHeight, 110}, {kAppValueTutorialTextHeight, 60},
     // The forms closer together, to stay within the screen's height.
     {kAppValueRulesCheckboxGap, 4}, {kAppValueRulesButtonsGap, 4}, {kAppValueBackgroundsGap, 8},

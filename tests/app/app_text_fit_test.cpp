@@ -28,7 +28,9 @@
 #include "app_form_ids.h"
 #include "app_form_newgame.h"
 #include "app_form_specificsettings.h"
+#include "app_dial.h"
 #include "app_form_title.h"
+#include "app_game_preview.h"
 #include "app_game_rule_options.h"
 #include "app_installed_fixture.h"
 #include "app_object_trophy.h"
@@ -47,6 +49,7 @@
 #include "qzf_menu_list.h"
 #include "qzf_menu_quick.h"
 #include "qzf_resource.h"
+#include "wince/host/clock.h"
 #include "wince/host/text.h"
 
 namespace {
@@ -402,6 +405,7 @@ class TextFitTest : public InstalledAppTest {
   // Every form and menu in every language, and the title's facts.
   void checkEveryFormAndMenu();
   void checkFormsOverTheTitle();
+  void checkDrawnBesideGadgets();
 
   std::string findings() const {
     std::ostringstream out;
@@ -572,4 +576,76 @@ TEST_F(TextFitTest, AFormOverTheTitleIsCentred) {
 TEST_F(LandscapeTextFitTest, AFormOverTheTitleIsCentred) {
   checkFormsOverTheTitle();
   EXPECT_TRUE(findings_.empty()) << findings_.size() << " forms are off centre:" << findings();
+}
+
+// What the title and the trophy cabinet draw themselves lies clear of their
+// other pictures and gadgets, in every language: each line of the title's
+// facts clear of the dial's front item, the game's name and the preview;
+// the cabinet's panel, in either half, clear of its Close button.
+void TextFitTest::checkDrawnBesideGadgets() {
+  startWithPlayer();
+  auto* title = dynamic_cast<CAppTitleForm*>(app_->getFormHandler()->findForm(kAppFormTitle));
+  ASSERT_NE(title, nullptr);
+  for (int i = 0; i < 500 && (title->dial()->isTurning() || title->dial()->isIntroRunning()); ++i) {
+    wince::advanceClock(20);
+    frames(1);
+  }
+  const auto meets = [](const QZRect& a, const QZRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const auto where = [](const QZRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+  };
+  const std::span<const int16_t> t = app_->getCurrentValueTable();
+  const QZRect& origin = title->getGadgetRect();
+  QZRect front{};
+  for (int i = 0; i < CAppDialItem::kSlots; ++i) {
+    if (title->dial()->item(i).getSlot() == 0) front = title->dial()->item(i).rect();
+  }
+  ASSERT_GT(front.w, 0);
+  const QZRect preview = title->preview()->area();
+  const std::map<uint16_t, std::string> names = {{1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}};
+  for (uint16_t language : kLanguages) {
+    setLanguage(language);
+    const std::string at = names.at(language) + " title";
+    std::vector<std::pair<int, uint16_t>> lines;  // (y, string) of each heading and fact
+    for (uint16_t id : range(1221, 1224)) lines.emplace_back(t[kAppValueFaderY], id);
+    for (uint16_t id : range(1301, 1312)) lines.emplace_back(t[kAppValueFaderY] + t[kAppValueFaderLineGap], id);
+    for (const auto& [y, id] : lines) {
+      const std::u16string text = CQZFResourceManager::getStringText(id);
+      const int width = fonts().textWidth(text.c_str(), CAppStatsFader::kFont) - fonts().letterSpacing(CAppStatsFader::kFont);
+      const QZRect drawn{static_cast<int16_t>(origin.x + t[kAppValueFaderX]), static_cast<int16_t>(origin.y + y),
+                         static_cast<int16_t>(width), static_cast<int16_t>(fonts().lineHeight(CAppStatsFader::kFont))};
+      const std::string what = "fact \"" + utf8(text) + "\" at " + where(drawn);
+      if (meets(drawn, front)) report(at, what + " runs under the dial's front item at " + where(front));
+      if (meets(drawn, preview)) report(at, what + " runs into the preview at " + where(preview));
+      for (uint16_t gadget : {CAppTitleForm::kGameName, CAppTitleForm::kPlayerName}) {
+        const CQZFGadget* shown = title->getGadget(gadget);
+        if (!shown) continue;
+        QZRect g = shown->getRect();
+        g.x = static_cast<int16_t>(g.x + origin.x);
+        g.y = static_cast<int16_t>(g.y + origin.y);
+        if (meets(drawn, g)) report(at, what + " runs under gadget " + std::to_string(gadget) + " at " + where(g));
+      }
+    }
+  }
+  CQZFForm* cabinet = openPlain(1426);
+  ASSERT_NE(cabinet, nullptr);
+  ASSERT_NE(cabinet->getGadget(AppTrophyCabinet::kClose), nullptr);
+  const QZRect close = cabinet->getGadget(AppTrophyCabinet::kClose)->getRect();
+  for (int a : {0, AppTrophyCabinet::kLastLowerPanel + 1}) {
+    const QZRect panel = AppTrophyCabinet::panelOf(t, a);
+    if (meets(panel, close)) report("trophy cabinet", "panel at " + where(panel) + " covers Close at " + where(close));
+  }
+  closeTop(*cabinet);
+}
+
+TEST_F(TextFitTest, WhatTheTitleAndTheCabinetDrawLiesClearOfTheirGadgets) {
+  checkDrawnBesideGadgets();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " drawn things overlap:" << findings();
+}
+
+TEST_F(LandscapeTextFitTest, WhatTheTitleAndTheCabinetDrawLiesClearOfTheirGadgets) {
+  checkDrawnBesideGadgets();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " drawn things overlap:" << findings();
 }
