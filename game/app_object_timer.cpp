@@ -62,9 +62,8 @@ void CObjectTimer::setElapsed(uint32_t t) {
   invalidate();
 }
 
-// The clock's box grows on both sides, about its middle, with a time wider
-// than it (from ten hours on): every digit shows, clear of the soft keys on
-// either side.
+// The clock's box grows to the right with a time wider than it (from ten
+// hours on), so every digit shows.
 bool CObjectTimer::clockRect(QZRect* rect) const {
   if (!layout_) return false;
   const int width = layout_->value(kValueWidth);
@@ -76,7 +75,7 @@ bool CObjectTimer::clockRect(QZRect* rect) const {
     // No spacing after the last digit.
     needed = std::max(width, fonts->textWidth(text, kFont) - fonts->letterSpacing(kFont));
   }
-  *rect = QZRect{static_cast<int16_t>(originX_ + layout_->value(kValueX) - (needed - width) / 2),
+  *rect = QZRect{static_cast<int16_t>(originX_ + layout_->value(kValueX)),
                  static_cast<int16_t>(originY_ + layout_->value(kValueY)), static_cast<int16_t>(needed),
                  layout_->value(kValueHeight)};
   return true;
