@@ -20,7 +20,9 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   // form: a deal still pending shows its start forms when play goes on.
   finishAnimations();
   resetAutoMoveTime(true);
-  // Cards thrown by the end of a won game go back first: a record holds every card on its pile.
+  // Cards thrown by the end of a won game go back first: a record holds every
+  // card on its pile. A table the end has emptied is emptied again after.
+  const bool thrown = endAnim_ && endAnim_->hasEmptiedTable();
   if (endAnim_) endAnim_->stop();
   const bool reading = isReading(stream);
   const int32_t type = type_;
@@ -42,7 +44,10 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   if (status >= 0) status = hints_->serialise(stream);
   freshDeal_ = 0;
   busy_ = 0;
-  if (!reading) return status;
+  if (!reading) {
+    if (thrown) endAnim_->clearTable();
+    return status;
+  }
   if (status >= 0 && !isConsistent(type8 == type)) status = report("app_game_serialise", 41, QZ_ERR_SIZE_MISMATCH);
   if (status < 0) {
     // Nothing of a record that does not fit this game is kept.
@@ -58,6 +63,11 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   for (CAppCard* c : cards_) c->moveHome();
   for (auto& p : piles_) p->layoutCards();
   locateFocusInGrid();
+  // A won game comes back as its end left the table: empty.
+  if (endAnimation_) {
+    endAnim_ = std::make_unique<CAppEndGameAnim>(this);
+    endAnim_->clearTable();
+  }
   return 0;
 }
 

@@ -167,14 +167,15 @@ TEST(EndOfGame, StoppedOrSavedMidFlightTheCardsAreBackOnTheirPiles) {
   }
   ASSERT_LT(foundationCards(t), 52);
   // A saved game taken now holds every card where the win left it, and reads
-  // back as a won game whose end has still to be shown.
+  // back as a won game whose end is over (see below).
   const std::vector<uint8_t> saved = t.save();
   EXPECT_EQ(foundationCards(t), 52);
   Table fresh(kGameFreecell, 1);
   ASSERT_EQ(fresh.load(saved), 0);
-  EXPECT_TRUE(fresh.game->isWon());
+  EXPECT_TRUE(fresh.game->isFinished());
   EXPECT_TRUE(fresh.game->isEndAnimationRunning());
   EXPECT_TRUE(fresh.game->isEndAnimationDone());
+  EXPECT_EQ(fresh.save(), saved);
   // A key stops a running animation the same way.
   Table u = wonFreecell();
   u.services.advanceTime(CAppEndGameAnim::kFirstInterval + 1);
@@ -186,6 +187,39 @@ TEST(EndOfGame, StoppedOrSavedMidFlightTheCardsAreBackOnTheirPiles) {
   EXPECT_EQ(foundationCards(u), 52);
   EXPECT_TRUE(u.game->isEndAnimationDone());
   for (int i = 0; i < u.game->cardCount(); ++i) EXPECT_TRUE(u.game->card(i)->isAtHome());
+}
+
+int cardsOnTheTable(const Table& t) {
+  int n = 0;
+  for (int i = 0; i < t.game->pileCount(); ++i) n += t.pile(i).count();
+  return n;
+}
+
+// A won game whose end has thrown every card off shows an empty table, and
+// keeps showing it when it is saved and when it is read back at the next
+// start; its record still holds every card on its pile, as the win left it.
+TEST(EndOfGame, AWonGameComesBackWithTheTableItsEndEmptied) {
+  Table t = wonFreecell();
+  ASSERT_NE(t.game->endGameAnimation(), nullptr);
+  runOut(t, *t.game->endGameAnimation());
+  ASSERT_EQ(cardsOnTheTable(t), 0);
+  const std::vector<uint8_t> saved = t.save();
+  EXPECT_EQ(cardsOnTheTable(t), 0) << "a save puts the thrown cards back on the table";
+  Table fresh(kGameFreecell, 1);
+  ASSERT_EQ(fresh.load(saved), 0);
+  EXPECT_TRUE(fresh.game->isFinished());
+  EXPECT_TRUE(fresh.game->isEndAnimationRunning());
+  EXPECT_TRUE(fresh.game->isEndAnimationDone());
+  EXPECT_EQ(cardsOnTheTable(fresh), 0) << "the restored won game shows its cards on the table";
+  // The record: all 52 cards on the foundations, read back and saved again
+  // to the same bytes.
+  Table reader(kGameFreecell, 1);
+  ASSERT_EQ(reader.load(saved), 0);
+  reader.game->stopEndAnimation();
+  EXPECT_EQ(foundationCards(reader), 52);
+  EXPECT_TRUE(reader.game->isWon());
+  EXPECT_EQ(fresh.save(), saved);
+  EXPECT_EQ(cardsOnTheTable(fresh), 0);
 }
 
 }  // namespace
