@@ -42,10 +42,10 @@ class CAppDialItem : public CQZFObject {
   bool isPressed() const { return pressed_; }
   uint8_t getPosition() const { return position_; }
   void setDuration(uint8_t hundredths) { duration_ = hundredths; }
-
- private:
   // Where the item is drawn and tested: front at rest in slot 0, else side.
   QZRect rect() const;
+
+ private:
   bool showsFront() const;
   void moveTo(uint8_t position);
 

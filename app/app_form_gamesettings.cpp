@@ -96,6 +96,8 @@ void CAppGameSettingsForm::fill() {
   if (at != std::u16string::npos && name) title.replace(at, 1, CQZFResourceManager::getStringText(name));
   setTitle(title.c_str());
   removeGadget(kToolbarOrder);
+  // Shorter by that row: centred again, as every form is.
+  centre(true);
   if (CQZFGadgetHandler* gadgets = getGadgetHandler()) gadgets->setFocus(kAutoMove);
 }
 

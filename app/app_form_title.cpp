@@ -1,9 +1,7 @@
 #include "app_form_title.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "app_application.h"
 #include "app_dial.h"
@@ -24,30 +22,6 @@ namespace {
 
 constexpr int kTitleScreenSet = 13;
 constexpr uint16_t kColourSettingsForm = 1400;
-// The title's picture: the name "Pellwyn" in its top rows, the fan of aces
-// under it.
-constexpr uint16_t kLogo = 1229;
-constexpr int kLogoNameHeight = 40;
-
-bool contains(const QZRect& outer, const QZRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-         inner.y + inner.h <= outer.y + outer.h;
-}
-bool meets(const QZRect& a, const QZRect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-QZRect shifted(QZRect r, int dy) {
-  r.y = static_cast<int16_t>(r.y + dy);
-  return r;
-}
-// The form with its title tab.
-QZRect outline(const CQZFForm& form) {
-  const QZRect& body = form.getFormRect();
-  const QZRect& tab = form.getTitleRect();
-  if (tab.w <= 0 || tab.h <= 0) return body;
-  const int top = std::min(body.y, tab.y), bottom = std::max(body.y + body.h, tab.y + tab.h);
-  return QZRect{body.x, static_cast<int16_t>(top), body.w, static_cast<int16_t>(bottom - top)};
-}
 
 }  // namespace
 
@@ -200,63 +174,9 @@ Handled CAppTitleForm::onPenEvent(const QZFPenEvent& pen) {
   return onPenMove(pen.x, pen.y);
 }
 
-// The logo's name and the game's name, where they lie on the screen.
-std::array<QZRect, 2> CAppTitleForm::underneath() const {
-  const CQZFGraphics* g = getGraphics();
-  const std::span<const int16_t> t = app_->getCurrentValueTable();
-  const QZRect logo{t[kAppValueHeaderX], t[kAppValueHeaderY], static_cast<int16_t>(g->getBlobWidth(kLogo)),
-                    static_cast<int16_t>(std::min(kLogoNameHeight, g->getBlobHeight(kLogo)))};
-  const CQZFGadget* name = getGadget(kGameName);
-  return {logo, name ? name->getRect() : QZRect{}};
-}
-
-// Whether the form moved by dy covers each of them whole or is clear of it,
-// tab and all, and stays on the screen.
-bool CAppTitleForm::placesWell(const CQZFForm& form, int dy, const std::vector<QZRect>& shown) const {
-  const QZRect body = shifted(form.getFormRect(), dy), whole = shifted(outline(form), dy);
-  if (whole.y < 0 || whole.y + whole.h > getGraphics()->getScreenHeight()) return false;
-  return std::none_of(shown.begin(), shown.end(),
-                      [&](const QZRect& under) { return meets(whole, under) && !contains(body, under); });
-}
-
-// Each form, from the lowest, takes the smallest move up or down that places
-// it well over what the forms below it leave shown, if there is one.
-void CAppTitleForm::placeFormsAbove() {
-  CQZFFormHandler* handler = app_ ? app_->getFormHandler() : nullptr;
-  if (!handler || !getGraphics()) return;
-  std::vector<QZRect> shown;
-  for (const QZRect& under : underneath()) {
-    if (under.w > 0 && under.h > 0) shown.push_back(under);
-  }
-  bool above = false;
-  for (int i = 0; i < handler->getFormCount() && !shown.empty(); ++i) {
-    const CQZFForm& seen = *handler->getForm(i);
-    const bool title = &seen == this;
-    above = above || title;
-    if (!above || title || seen.isClosed()) continue;
-    CQZFForm& form = *handler->findForm(seen.getFormId());
-    if (!placesWell(form, 0, shown)) {
-      const QZRect body = form.getFormRect(), whole = outline(form);
-      std::vector<int> moves;
-      for (const QZRect& under : shown) {
-        moves.push_back(under.y - body.y);
-        moves.push_back(under.y + under.h - (body.y + body.h));
-        moves.push_back(under.y + under.h - whole.y);
-        moves.push_back(under.y - (whole.y + whole.h));
-      }
-      std::sort(moves.begin(), moves.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
-      const auto well =
-          std::find_if(moves.begin(), moves.end(), [&](int dy) { return placesWell(form, dy, shown); });
-      if (well != moves.end()) form.moveBy(0, *well, false);
-    }
-    std::erase_if(shown, [&](const QZRect& under) { return contains(form.getFormRect(), under); });
-  }
-}
-
 // The intro spin runs once per player; a held arrow button turns on step
 // after step.
 Handled CAppTitleForm::onUpdate() {
-  placeFormsAbove();
   if (!isActive() || !dial_ || !fader_ || !settings_) return Handled::kDone;
   if (settings_->titleIntroShown == 0) {
     dial_->startIntro();

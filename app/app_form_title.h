@@ -3,10 +3,7 @@
 // start the chosen game; Back on it ends the program.
 #pragma once
 
-#include <array>
-
 #include <memory>
-#include <vector>
 
 #include "qzf_form.h"
 
@@ -43,19 +40,12 @@ class CAppTitleForm : public CQZFForm {
   const CAppDialControl* dial() const { return dial_.get(); }
   const CAppStatsFader* fader() const { return fader_.get(); }
   CAppGamePreview* preview() const { return preview_.get(); }
-  // What a form over the title covers whole or leaves whole: the name in the
-  // logo and the game's name.
-  std::array<QZRect, 2> underneath() const;
 
  private:
   Handled turn(bool forward);
   Handled onPenDown(int x, int y);
   Handled onPenMove(int x, int y);
   Handled onPenUp(int x, int y);
-  // The forms over the title screen, each moved up or down where it would
-  // cover the logo or the game's name only in part.
-  void placeFormsAbove();
-  bool placesWell(const CQZFForm& form, int dy, const std::vector<QZRect>& shown) const;
 
   CAppApplication* app_ = nullptr;
   CAppSettings* settings_ = nullptr;

@@ -145,14 +145,17 @@ void CAppSelectUserForm::fillList() {
     // The list reports a row it cannot make; the row is not shown.
     static_cast<void>(list->addItem(static_cast<uint16_t>(i), kCentred, kListFont, players->getName(i)));
   }
-  list->selectItem(players->isValidIndex(players->getCurrent()) ? players->getCurrent() : 0);
+  // The cursor starts on the marked row, scrolled into view: one highlight.
+  const int marked = players->isValidIndex(players->getCurrent()) ? players->getCurrent() : 0;
+  list->selectItem(marked);
+  list->moveCursorTo(marked);
 }
 
 int CAppSelectUserForm::selectedRow() const {
   const auto* list = dynamic_cast<const CQZFGadgetList*>(getGadget(kList));
   const CAppPreferences* players = app_->getPreferences();
   // The marked row: the current player until another row is chosen. The
-  // cursor alone may rest anywhere (it starts on the first row).
+  // cursor alone may rest anywhere (it starts on the marked row).
   const int row = list ? list->getSelected() : -1;
   return players && players->isValidIndex(row) ? row : -1;
 }

@@ -76,11 +76,13 @@ constexpr std::pair<int, int16_t> kGameLayout[] = {
     {52, 4},
     {47, 54},
     {209, 13},
-    // The game clock between the soft keys at the bottom; Calculation's hint
-    // strip (209 high) 2 above its foundations.
+    // The game clock between the soft keys at the bottom, with the room
+    // between them that a long time may fill; Calculation's hint strip (209
+    // high) 2 above its foundations.
     {49, 93},
     {48, 303},
     {210, 13},
+    {50, 96},
     {206, 2},
     {14, 16},
     {13, 22},
@@ -94,6 +96,7 @@ constexpr std::pair<int, int16_t> kGameLayout[] = {
 constexpr std::pair<int, int16_t> kLandscapeLayout[] = {
     {kValueAreaWidth, 320}, {kValueAreaHeight, 216}, {kValueScreenHeight, 240}, {kValueScreenWidth, 320},
     {73, 320},              {53, 254},               {49, 133},               {48, 223},
+    {50, 176},
 };
 
 int16_t entryOf(std::span<const std::pair<int, int16_t>> table, int entry) {

@@ -78,6 +78,14 @@ constexpr Entry kShared[] = {
     {kAppValueTutorialArrowY, 22},
     {kAppValueHelpTextWidth, 220},
     {kAppValueSameLine, 0},
+    {kAppValueBacksButtonsGap, 36},
+    {kAppValueThemeButtonsGap, 48},
+    {kAppValueSoundButtonsGap, 34},
+    {kAppValueLanguageButtonsGap, 52},
+    {kAppValuePlayersButtonsGap, 46},
+    {kAppValueNewPlayerButtonsGap, 34},
+    {kAppValueDealNumberButtonsGap, 64},
+    {kAppValueRenameButtonsGap, 16},
 };
 
 // The shared entries, then the display's own.
@@ -109,12 +117,17 @@ constexpr Table kPortrait = makeTable({
     // preview under them, the player's name under the preview.
     {kAppValueTitleNameY, 102},     {kAppValueFaderY, 117},        {kAppValuePreviewX, 4},
     {kAppValuePreviewY, 148},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 253},
-    {kAppValueRulesTextHeight, 180}, {kAppValueTutorialTextHeight, 100},
-    {kAppValueRulesCheckboxGap, 24}, {kAppValueRulesButtonsGap, 8}, {kAppValueBackgroundsGap, 12},
-    {kAppValueOptionsGap, 4},
+    {kAppValueRulesTextHeight, 180}, {kAppValueTutorialTextHeight, 148},
+    {kAppValueRulesCheckboxGap, 24}, {kAppValueRulesButtonsGap, 26}, {kAppValueBackgroundsGap, 6},
+    {kAppValueRulesButtonsGapLong, 44}, {kAppValueRulesButtonsGapWide, 8}, {kAppValueRulesButtonsGapMiddle, 8},
+    {kAppValueRulesButtonsGapShort, 92},
+    {kAppValueOptionsGap, 8},
     {kAppValueRulesWideWidth, 224}, {kAppValueRulesOptionGap, 4},  {kAppValueRulesChoiceY, 2},
     {kAppValueRulesArrowX, 0},      {kAppValueRulesChoiceX, 112},  {kAppValueRulesChoiceWidth, 127},
     {kAppValueColourGap, 4},        {kAppValueColourTop, 12},      {kAppValueTallFormPadding, 2},
+    // The alerts and the card faces leave the fan of aces whole.
+    {kAppValueAlertButtonGap, 2},   {kAppValueKeysButtonGap, 2},   {kAppValueFrontsTop, 54},
+    {kAppValueFrontsButtonsGap, 54}, {kAppValueKeysTop, 4},     {kAppValueKeysTextWidth, 220},
 });
 
 // 320 x 240, landscape: the same pictures, centred on the wider screen.
@@ -125,26 +138,34 @@ constexpr Table kLandscape = makeTable({
     {kAppValueLoadBarFrameY, 200},  {kAppValueLoadBarFrameX, 96},  {kAppValueLoadPictureX, 51},
     {kAppValueProgressY, 201},      {kAppValueProgressX, 97},      {kAppValueMinimiseX, 302},
     {kAppValueScreenHeight, 240},   {kAppValueScreenWidth, 320},   {kAppValueForwardButtonY, 200},
-    {kAppValueForwardButtonX, 286}, {kAppValueBackButtonY, 200},   {kAppValueFaderWidth, 180},
+    {kAppValueForwardButtonX, 286}, {kAppValueBackButtonY, 200},   {kAppValueFaderWidth, 150},
     {kAppValueShelfX, 10},          {kAppValueShelfPitch, 24},     {kAppValueShelfTop, -32},
     {kAppValueShelfGap, 20},        {kAppValueTrophyPanelLowY, 118}, {kAppValueTrophyPanelLowX, 46},
     {kAppValueTrophyPanelHighY, 34}, {kAppValueTrophyPanelHighX, 46}, {kAppValueTrophyPanelWidth, 228},
     {kAppValueTrophyImageX, 60},    {kAppValueTrophyTextX, 102},   {kAppValueTrophyTextWidth, 164},
     {kAppValueTrophyTextHeight, 84}, {kAppValueTrophyUpperTextY, 46}, {kAppValueTrophyLowerTextY, 130},
     {kAppValueTrophyCloseY, 218},   {kAppValueTrophyNameY, 24},
-    // The title: the game's name and its facts over the preview, the player's
-    // name in the left column under the header.
-    {kAppValueTitleNameY, 98},      {kAppValueFaderY, 112},        {kAppValuePreviewX, 8},
-    {kAppValuePreviewY, 136},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 48},
-    {kAppValueRulesTextHeight, 110}, {kAppValueTutorialTextHeight, 60},
+    // The panel a little lower than the portrait one, clear of the button.
+    {kAppValueTrophyPanelHeight, 98},
+    // The title: the game's name and its facts over the preview, the facts
+    // left of the dial's front item, the player's name in the left column
+    // under the header.
+    {kAppValueTitleNameY, 98},      {kAppValueFaderY, 114},        {kAppValuePreviewX, 8},
+    {kAppValuePreviewY, 144},       {kAppValueTitlePlayerX, 4},    {kAppValueTitlePlayerY, 48},
+    {kAppValueRulesTextHeight, 110}, {kAppValueTutorialTextHeight, 72},
     // The forms closer together, to stay within the screen's height.
-    {kAppValueRulesCheckboxGap, 4}, {kAppValueRulesButtonsGap, 4}, {kAppValueBackgroundsGap, 8},
+    {kAppValueRulesCheckboxGap, 4}, {kAppValueRulesButtonsGap, 46}, {kAppValueBackgroundsGap, 8},
+    {kAppValueRulesButtonsGapLong, 4}, {kAppValueRulesButtonsGapWide, 40}, {kAppValueRulesButtonsGapMiddle, 28},
+    {kAppValueRulesButtonsGapShort, 10},
     {kAppValueOptionsGap, 0},
     // Klondike's and Spider's rules wider, each option's choice beside its
     // name; the colours' rows closer.
     {kAppValueRulesWideWidth, 304}, {kAppValueRulesOptionGap, 6},  {kAppValueRulesChoiceY, -17},
     {kAppValueRulesArrowX, 120},    {kAppValueRulesChoiceX, 212},  {kAppValueRulesChoiceWidth, 120},
     {kAppValueColourGap, 0},        {kAppValueColourTop, 0},       {kAppValueTallFormPadding, 0},
+    // The alerts cover the fan of aces whole.
+    {kAppValueAlertButtonGap, 38},  {kAppValueKeysButtonGap, 26},  {kAppValueFrontsTop, 12},
+    {kAppValueFrontsButtonsGap, 12}, {kAppValueKeysTop, 12},    {kAppValueKeysTextWidth, 200},
 });
 
 struct Scale {

@@ -128,9 +128,17 @@ enum AppValue : uint16_t {
   kAppValueTutorialTextHeight = 196,
   kAppValueSameLine = 197,
   // The rules forms: the room above the checkbox under the last choice and
-  // above OK; the backgrounds chooser's room above its checkbox and OK.
+  // above OK, this one by the form's length, so that over the title screen
+  // each covers the fan of aces whole and leaves the name whole, or covers
+  // both: Calculation's, the four of two to four options', Klondike's and
+  // Spider's, the three of one or two options and a checkbox', Golf's and
+  // Idiot's. The backgrounds chooser's room above its checkbox and OK.
   kAppValueRulesCheckboxGap = 177,
   kAppValueRulesButtonsGap = 178,
+  kAppValueRulesButtonsGapLong = 167,
+  kAppValueRulesButtonsGapWide = 170,
+  kAppValueRulesButtonsGapMiddle = 171,
+  kAppValueRulesButtonsGapShort = 127,
   kAppValueBackgroundsGap = 179,
   // The game options: the room between one gadget and the next.
   kAppValueOptionsGap = 180,
@@ -148,6 +156,26 @@ enum AppValue : uint16_t {
   kAppValueColourTop = 187,
   // The room around each gadget of those rules forms and of the colours.
   kAppValueTallFormPadding = 201,
+  // The room above the buttons of the forms a player opens over the title
+  // screen, so that each covers the title's fan of aces whole and leaves its
+  // name whole, or leaves both whole: the appearance choosers', the sound's,
+  // the language's, the players' forms', the deal number's, the alerts' and
+  // the keys' (with the keys' text wider and higher); the card faces' room
+  // above its cards too.
+  kAppValueBacksButtonsGap = 183,
+  kAppValueThemeButtonsGap = 184,
+  kAppValueSoundButtonsGap = 185,
+  kAppValueLanguageButtonsGap = 202,
+  kAppValuePlayersButtonsGap = 203,
+  kAppValueNewPlayerButtonsGap = 204,
+  kAppValueDealNumberButtonsGap = 213,
+  kAppValueRenameButtonsGap = 214,
+  kAppValueAlertButtonGap = 215,
+  kAppValueKeysButtonGap = 158,
+  kAppValueKeysTop = 166,
+  kAppValueKeysTextWidth = 163,
+  kAppValueFrontsTop = 159,
+  kAppValueFrontsButtonsGap = 162,
   kAppValueMinimiseY = 199,
   kAppValueMinimiseX = 200,
   kAppValueFontMetricB = 205,

@@ -161,6 +161,12 @@ void CQZFGadgetList::selectItem(int index) {
   layout();
 }
 
+void CQZFGadgetList::moveCursorTo(int index) {
+  if (index < 0 || index >= getRowCount()) return;
+  rows_.current = index;
+  layout();
+}
+
 void CQZFGadgetList::choose() {
   rows_.selected = rows_.current;
   layout();

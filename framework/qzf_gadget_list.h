@@ -42,6 +42,9 @@ class CQZFGadgetList : public CQZFGadget {
   void clear();
   // Selects the row (no event); an index past the rows clears the selection.
   void selectItem(int index);
+  // Puts the keyboard cursor on the row and scrolls it into view (no event);
+  // an index past the rows changes nothing.
+  void moveCursorTo(int index);
 
   int getRowCount() const;
   CQZFGadget* getRow(int index) const;

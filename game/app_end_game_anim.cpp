@@ -85,6 +85,15 @@ void CAppEndGameAnim::tick() {
   game_->services().resetIdleCounter();
 }
 
+void CAppEndGameAnim::clearTable() {
+  stop();
+  start(mode_);
+  for (CAppCardPile* pile : sources_) {
+    while (!pile->empty()) launched_.emplace_back(pile->removeTopCard(), pile);
+  }
+  done_ = true;
+}
+
 void CAppEndGameAnim::stop() {
   for (auto it = launched_.rbegin(); it != launched_.rend(); ++it) {
     it->second->addCard(it->first);

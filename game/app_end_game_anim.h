@@ -28,8 +28,13 @@ class CAppEndGameAnim : public CQZFObject {
   void tick();
   // Ends the animation at once: every card thrown goes back on its pile.
   void stop();
+  // The table as the animation leaves it: every card off its pile at once
+  // (kept, as a thrown card is, to go back on it at stop).
+  void clearTable();
   // No card flies and no pile that gave cards holds any more.
   bool isDone() const { return done_; }
+  // Done with every card thrown off (not ended by stop).
+  bool hasEmptiedTable() const { return done_ && !launched_.empty(); }
   int32_t mode() const { return mode_; }
   // The flying cards, first launched first.
   const std::vector<CAppCard*>& flying() const { return flying_; }

@@ -273,6 +273,8 @@ class CAppGame : public CQZFObject {
   uint8_t focusPile_ = 0;
   uint32_t autoMoveStamp_ = 0;
   uint8_t keyboardMode_ = 0;
+  // Keyboard mode's bit in the saved focus pile's byte.
+  static constexpr uint8_t kKeyboardModeBit = 0x80;
   uint8_t cursorRow_ = 0, cursorColumn_ = 0;
   uint8_t chosenCandidate_ = 0;
   uint8_t focusSelected_ = 1;

@@ -17,6 +17,8 @@ constexpr int kValueWidth = 47;
 constexpr int kValueY = 48;
 constexpr int kValueX = 49;
 constexpr int kValueHeight = 210;
+// The room between the soft keys, about the box's middle (0: no limit).
+constexpr int kValueRoom = 50;
 constexpr int kOpaque = 255;
 constexpr int kCentre = 1;
 
@@ -63,7 +65,10 @@ void CObjectTimer::setElapsed(uint32_t t) {
 }
 
 // The clock's box grows to the right with a time wider than it (from ten
-// hours on), so every digit shows.
+// hours on), so every digit shows; a time too wide for the room that leaves
+// before the right soft key moves left as far as it must, so it stays clear
+// of both soft keys. Every time that fits from the box's left edge stays
+// where it was.
 bool CObjectTimer::clockRect(QZRect* rect) const {
   if (!layout_) return false;
   const int width = layout_->value(kValueWidth);
@@ -75,7 +80,12 @@ bool CObjectTimer::clockRect(QZRect* rect) const {
     // No spacing after the last digit.
     needed = std::max(width, fonts->textWidth(text, kFont) - fonts->letterSpacing(kFont));
   }
-  *rect = QZRect{static_cast<int16_t>(originX_ + layout_->value(kValueX)),
+  int x = originX_ + layout_->value(kValueX);
+  if (const int room = layout_->value(kValueRoom); room > 0) {
+    const int middle = x + width / 2;
+    x = std::max(middle - room / 2, std::min(x, middle + room / 2 - needed));
+  }
+  *rect = QZRect{static_cast<int16_t>(x),
                  static_cast<int16_t>(originY_ + layout_->value(kValueY)), static_cast<int16_t>(needed),
                  layout_->value(kValueHeight)};
   return true;

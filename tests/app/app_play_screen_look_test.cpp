@@ -24,6 +24,8 @@
 #include "qz_plane.h"
 #include "qzf_font_manager.h"
 #include "qzf_graphics.h"
+#include "qzf_menu_handler.h"
+#include "qzf_menu_quick.h"
 #include "wince/host/clock.h"
 
 namespace {
@@ -125,6 +127,7 @@ class PlayScreenLookTest : public InstalledAppTest {
   CAppGameForm* form_ = nullptr;
 };
 
+
 TEST_F(PlayScreenLookTest, TheGameClockIsDrawnBetweenTheSoftKeysAndCountsTheSeconds) {
   deal(kGameKlondike);
   const QZRect r = clockRect();
@@ -148,31 +151,84 @@ TEST_F(PlayScreenLookTest, TheGameClockIsDrawnBetweenTheSoftKeysAndCountsTheSeco
   EXPECT_EQ(clockText().substr(0, 4), u"0:01");
 }
 
-// From ten hours on the time is much wider than the clock's box: the box
-// grows to the right with it and shows every digit; back to a short time,
-// nothing of the long one is left.
-TEST_F(PlayScreenLookTest, FromTenHoursOnTheClockShowsTheWholeTime) {
+// From ten hours on the time is wider than the clock's box. Read from the
+// screen: where the time is drawn whole (the columns between the soft keys
+// where the clock's band shows more than it does with no time, and the
+// time's own picture there). A time that fits between the soft keys from the
+// box's left edge stays there, as every shorter time does; a longer one is
+// drawn whole between the soft keys, up to the longest time the clock can
+// count. Back to no time, nothing of the long one is left.
+TEST_F(PlayScreenLookTest, TheClockShowsEveryTimeWholeBetweenTheSoftKeys) {
   deal(kGameKlondike);
   const QZRect r = clockRect();
-  game().gameClock().setElapsed(11 * 360000 + 59 * 6000 + 5900);
-  app_->drawFrame();
-  const std::u16string shown = clockText();
-  ASSERT_EQ(shown, u"11:59:59");
+  CQZFMenuHandler* menus = form_->getMenuHandler();
+  ASSERT_TRUE(menus && menus->getMenuCount() > 0);
+  const auto* keys = dynamic_cast<const CQZFMenuQuick*>(menus->getMenu(0));
+  ASSERT_NE(keys, nullptr);
+  ASSERT_TRUE(keys->getButton(0).present() && keys->getButton(1).present());
+  const QZRect& left = keys->getButton(0).rect;
+  const QZRect& right = keys->getButton(1).rect;
+  const QZRect band{static_cast<int16_t>(left.x + left.w), r.y, static_cast<int16_t>(right.x - left.x - left.w), r.h};
   CQZFFontManager& fonts = *app_->getFontManager();
-  const int width = fonts.textWidth(shown.c_str(), CObjectTimer::kFont) - fonts.letterSpacing(CObjectTimer::kFont);
-  ASSERT_GT(width, r.w);
-  const QZRect wide{r.x, r.y, static_cast<int16_t>(width), r.h};
-  const Pixels drawn = screenArea(wide);
-  const Pixels expected = textOnTable(wide, shown.c_str(), CObjectTimer::kFont, 255);
-  EXPECT_EQ(drawn, expected) << firstDifference(wide, drawn, expected);
+  // The band as it is with no time.
+  game().gameClock().setElapsed(0);
   app_->getGraphics()->invalidateAll();
   app_->drawFrame();
+  const Pixels noTime = screenArea(band);
+  // The first and last column of the band that show more than with no time.
+  const auto shownColumns = [&] {
+    const Pixels now = screenArea(band);
+    std::pair<int, int> columns{displayWidth_, -1};
+    for (size_t i = 0; i < now.size(); ++i) {
+      const int x = band.x + static_cast<int>(i) % band.w;
+      if (now[i] == noTime[i]) continue;
+      columns.first = std::min(columns.first, x);
+      columns.second = std::max(columns.second, x);
+    }
+    return columns;
+  };
+  const struct {
+    uint32_t elapsed;
+    const char16_t* shown;
+    bool fitsFromTheBox;  // drawn from the box's left edge, as before
+  } times[] = {
+      {11 * 360000 + 59 * 6000 + 5900, u"11:59:59", true},
+      {99 * 360000 + 59 * 6000 + 5900, u"99:59:59", true},
+      {100 * 360000 + 1 * 6000 + 4500, u"100:01:45", false},
+      {9999U * 360000U + 59 * 6000 + 5900, u"9999:59:59", false},
+      {UINT32_MAX, u"11930:27:52", false},
+  };
+  for (const auto& t : times) {
+    SCOPED_TRACE(std::string(t.shown, t.shown + std::char_traits<char16_t>::length(t.shown)));
+    game().gameClock().setElapsed(t.elapsed);
+    app_->getGraphics()->invalidateAll();
+    app_->drawFrame();
+    ASSERT_EQ(clockText(), t.shown);
+    const int width = fonts.textWidth(t.shown, CObjectTimer::kFont) - fonts.letterSpacing(CObjectTimer::kFont);
+    ASSERT_GT(width, r.w);
+    const auto [first, last] = shownColumns();
+    ASSERT_LE(first, last) << "nothing drawn";
+    // The whole time where its picture starts: the box of its width whose
+    // picture the screen shows (a glyph may leave its first column empty),
+    // clear of both soft keys.
+    bool whole = false;
+    int at = -1;
+    for (int x = std::max<int>(band.x, first - 2); x <= first && !whole; ++x) {
+      const QZRect box{static_cast<int16_t>(x), r.y, static_cast<int16_t>(width), r.h};
+      const Pixels drawn = screenArea(box);
+      whole = drawn == textOnTable(box, t.shown, CObjectTimer::kFont, 255);
+      at = x;
+      app_->getGraphics()->invalidateAll();
+      app_->drawFrame();
+    }
+    EXPECT_TRUE(whole) << "not the whole time between the soft keys, from column " << first;
+    EXPECT_LE(at + width, right.x) << "runs under the right soft key";
+    if (t.fitsFromTheBox) EXPECT_EQ(at, r.x) << "moved from the box's left edge";
+  }
+  // Back from the longest to no time: the band shows what it did.
   game().gameClock().setElapsed(0);
   app_->drawFrame();
-  const int shortEnd = r.x + fonts.textWidth(u"0:00:00", CObjectTimer::kFont);
-  for (int y = wide.y; y < wide.y + wide.h; ++y) {
-    for (int x = shortEnd; x < wide.x + wide.w; ++x) EXPECT_EQ(screenPixel(x, y), background(x, y)) << x << "," << y;
-  }
+  EXPECT_EQ(screenArea(band), noTime);
 }
 
 TEST_F(PlayScreenLookTest, ACardCastsItsShadowOnTheTable) {

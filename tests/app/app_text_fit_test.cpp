@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -28,7 +29,9 @@
 #include "app_form_ids.h"
 #include "app_form_newgame.h"
 #include "app_form_specificsettings.h"
+#include "app_dial.h"
 #include "app_form_title.h"
+#include "app_game_preview.h"
 #include "app_game_rule_options.h"
 #include "app_installed_fixture.h"
 #include "app_object_trophy.h"
@@ -47,6 +50,7 @@
 #include "qzf_menu_list.h"
 #include "qzf_menu_quick.h"
 #include "qzf_resource.h"
+#include "wince/host/clock.h"
 #include "wince/host/text.h"
 
 namespace {
@@ -152,6 +156,27 @@ std::string describe(const CQZFGadget& g) {
 }
 
 bool overlapAlong(int a, int aw, int b, int bw) { return a < b + bw && b < a + aw; }
+bool meets(const QZRect& a, const QZRect& b) {
+  return overlapAlong(a.x, a.w, b.x, b.w) && overlapAlong(a.y, a.h, b.y, b.h);
+}
+bool contains(const QZRect& outer, const QZRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+std::string where(const QZRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+}
+// Whether the form, body and title tab, lies on part of the area but does not
+// cover all of it with its body.
+bool cuts(const CQZFForm& form, const QZRect& area) {
+  const QZRect& body = form.getFormRect();
+  const QZRect& tab = form.getTitleRect();
+  const bool onIt = meets(body, area) || (form.getTitle() && meets(tab, area));
+  return onIt && !contains(body, area);
+}
+
+// The title screen's picture: the name in its top rows, the fan of aces under it.
+constexpr int kLogo = 1229;
 
 // The resource ids of a type in the built data database.
 std::vector<uint16_t> resourceIds(uint32_t type) {
@@ -186,7 +211,9 @@ class TextFitTest : public InstalledAppTest {
     if (app_->getFormHandler()->openForm(formId, std::make_unique<CQZFForm>(), 0) != 0) return nullptr;
     CQZFForm* form = app_->getFormHandler()->findForm(formId);
     for (const RemovedGadget& removed : kAlwaysRemoved) {
-      if (removed.formId == formId) form->removeGadget(removed.gadgetId);
+      if (removed.formId != formId) continue;
+      form->removeGadget(removed.gadgetId);
+      form->centre(true);
     }
     return form;
   }
@@ -401,6 +428,10 @@ class TextFitTest : public InstalledAppTest {
 
   // Every form and menu in every language, and the title's facts.
   void checkEveryFormAndMenu();
+  std::vector<QZRect> logoParts();
+  void checkFormsOverTheTitle();
+  void checkLogoUnderForms();
+  void checkDrawnBesideGadgets();
 
   std::string findings() const {
     std::ostringstream out;
@@ -501,45 +532,6 @@ class LandscapeTextFitTest : public TextFitTest {
   }
 };
 
-// Every form opened over the title screen covers the name in the logo and
-// the game's name whole, or leaves each whole, in every language.
-TEST_F(TextFitTest, AFormOverTheTitleCoversTheNamesWholeOrLeavesThemWhole) {
-  startWithPlayer();
-  auto* title = dynamic_cast<CAppTitleForm*>(app_->getFormHandler()->findForm(kAppFormTitle));
-  ASSERT_NE(title, nullptr);
-  const std::map<uint16_t, std::string> names = {{1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}};
-  const auto contains = [](const QZRect& o, const QZRect& i) {
-    return i.x >= o.x && i.y >= o.y && i.x + i.w <= o.x + o.w && i.y + i.h <= o.y + o.h;
-  };
-  const auto meets = [](const QZRect& a, const QZRect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  };
-  int checked = 0;
-  for (uint16_t language : kLanguages) {
-    setLanguage(language);
-    for (uint16_t id : resourceIds(QZFourCC("aFRM"))) {
-      if (id == kAppFormTitle || app_->getFormHandler()->findForm(id)) continue;
-      CQZFForm* form = openPlain(id);
-      if (!form) continue;
-      frames(1);
-      const QZRect& body = form->getFormRect();
-      const QZRect& tab = form->getTitleRect();
-      for (const QZRect& under : title->underneath()) {
-        const bool covered = contains(body, under);
-        if (!covered && (meets(body, under) || (tab.w > 0 && meets(tab, under)))) {
-          report(names.at(language) + " form " + std::to_string(id),
-                 "covers part of " + std::to_string(under.x) + "," + std::to_string(under.y) + " " +
-                     std::to_string(under.w) + "x" + std::to_string(under.h));
-        }
-      }
-      ++checked;
-      closeTop(*form);
-    }
-  }
-  EXPECT_GT(checked, 250);
-  EXPECT_TRUE(findings_.empty()) << findings_.size() << " forms cover the title in part:" << findings();
-}
-
 TEST_F(TextFitTest, EveryTextOfEveryFormAndMenuFitsInEveryLanguage) {
   checkEveryFormAndMenu();
   EXPECT_TRUE(findings_.empty()) << findings_.size() << " texts do not fit:" << findings();
@@ -569,6 +561,223 @@ void TextFitTest::checkEveryFormAndMenu() {
     closeTop(*host);
     checkFacts(names.at(language));
   }
+}
+
+// The parts of the title's logo, each where it lies on the screen: the
+// bounding box of each band of rows where the picture shows (the name, then
+// the fan of aces), found by drawing it over black and over white: a pixel
+// shows where it is at least half opaque (its faint shadow does not count).
+std::vector<QZRect> TextFitTest::logoParts() {
+  CQZFGraphics& g = graphics();
+  const std::span<const int16_t> t = app_->getCurrentValueTable();
+  const QZRect area{t[kAppValueHeaderX], t[kAppValueHeaderY], static_cast<int16_t>(g.getBlobWidth(kLogo)),
+                    static_cast<int16_t>(g.getBlobHeight(kLogo))};
+  const auto over = [&](uint16_t ground) {
+    g.invalidateAll();
+    g.fillRect(area.x, area.y, area.w, area.h, 0, CQZFGraphics::kOpaque, ground);
+    g.drawBlob(kLogo, area.x, area.y, 0, CQZFGraphics::kOpaque);
+    g.flush();
+    return screenArea(area);
+  };
+  const std::vector<uint16_t> black = over(0x0000), white = over(0xFFFF);
+  std::vector<QZRect> parts;
+  bool inBand = false;
+  for (int y = 0; y < area.h; ++y) {
+    int left = area.w, right = -1;
+    for (int x = 0; x < area.w; ++x) {
+      const size_t i = static_cast<size_t>(y * area.w + x);
+      // The green channel's six bits: over white it stays higher by what
+      // the picture lets through.
+      const int through = ((white[i] >> 5) & 0x3F) - ((black[i] >> 5) & 0x3F);
+      if (2 * through > 0x3F) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    if (right < 0) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) parts.push_back(QZRect{static_cast<int16_t>(area.x + left), static_cast<int16_t>(area.y + y), 0, 0});
+    inBand = true;
+    QZRect& part = parts.back();
+    const int x0 = std::min<int>(part.x, area.x + left), x1 = std::max(part.x + part.w, area.x + right + 1);
+    part.x = static_cast<int16_t>(x0);
+    part.w = static_cast<int16_t>(x1 - x0);
+    part.h = static_cast<int16_t>(area.y + y + 1 - part.y);
+  }
+  return parts;
+}
+
+// Every form opened over the title screen stands in the middle of the
+// screen, as every form does: nothing moves it off centre.
+void TextFitTest::checkFormsOverTheTitle() {
+  startWithPlayer();
+  ASSERT_NE(app_->getFormHandler()->findForm(kAppFormTitle), nullptr);
+  const std::map<uint16_t, std::string> names = {{1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}};
+  int checked = 0;
+  for (uint16_t language : kLanguages) {
+    setLanguage(language);
+    for (uint16_t id : resourceIds(QZFourCC("aFRM"))) {
+      if (id == kAppFormTitle || app_->getFormHandler()->findForm(id)) continue;
+      CQZFForm* form = openPlain(id);
+      if (!form) continue;
+      frames(1);
+      const QZRect& body = form->getFormRect();
+      const int centredX = std::max(0, (screenWidth() - body.w) / 2);
+      const int centredY = std::max(0, (screenHeight() - body.h) / 2);
+      if (body.x != centredX || body.y != centredY) {
+        report(names.at(language) + " form " + std::to_string(id),
+               "stands at " + std::to_string(body.x) + "," + std::to_string(body.y) + ", not at " +
+                   std::to_string(centredX) + "," + std::to_string(centredY));
+      }
+      ++checked;
+      closeTop(*form);
+    }
+  }
+  EXPECT_GT(checked, 250);
+}
+
+// Each form a player opens over the title screen, from its menu or from
+// the players' list, as the application opens it: centred, it covers each
+// part of the logo whole (its body over all of it) or leaves it whole
+// (neither its body nor its title tab on it), in every language.
+void TextFitTest::checkLogoUnderForms() {
+  startWithPlayer();
+  ASSERT_NE(app_->getFormHandler()->findForm(kAppFormTitle), nullptr);
+  const std::vector<QZRect> logo = logoParts();
+  ASSERT_EQ(logo.size(), 2u) << "the logo's name and its fan of aces";
+  // The title menu's items that open a form, the game's rules (1011) once
+  // for each game.
+  constexpr uint16_t kMenuItems[] = {15, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016, 1017, 1033, 1034, 1040};
+  struct Opening {
+    std::string what;
+    std::function<void()> open;
+  };
+  std::vector<Opening> openings;
+  for (uint16_t item : kMenuItems) {
+    openings.push_back({"menu item " + std::to_string(item), [this, item] { app_->onMenuCommand(item, 1); }});
+  }
+  for (int32_t type = 1; type <= kAppGameTypes; ++type) {
+    openings.push_back({"rules of game " + std::to_string(type), [this, type] {
+                          app_->getSettings()->currentGameType = static_cast<uint32_t>(type);
+                          app_->onMenuCommand(1011, 1);
+                        }});
+  }
+  openings.push_back({"new player", [this] { EXPECT_EQ(app_->openForm(kAppFormCreateUser, kAppTagCreateUser, 0), 0); }});
+  openings.push_back({"rename", [this] { EXPECT_EQ(app_->openForm(kAppFormRenameUser, kAppTagRenameUser, 0), 0); }});
+  openings.push_back({"delete", [this] { EXPECT_EQ(app_->openForm(kAppFormDeleteUser, kAppTagDeleteUser, 0), 0); }});
+  const std::map<uint16_t, std::string> names = {{1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}};
+  int checked = 0;
+  for (uint16_t language : kLanguages) {
+    setLanguage(language);
+    for (const Opening& opening : openings) {
+      opening.open();
+      frames(1);
+      CQZFFormHandler& handler = *app_->getFormHandler();
+      const CQZFForm* top = handler.getForm(handler.getFormCount() - 1);
+      CQZFForm* form = top ? handler.findForm(top->getFormId()) : nullptr;
+      if (!form || form->getFormId() == kAppFormTitle) {
+        report(names.at(language) + " " + opening.what, "opens no form");
+        continue;
+      }
+      const std::string at = names.at(language) + " form " + std::to_string(form->getFormId());
+      for (size_t part = 0; part < logo.size(); ++part) {
+        if (cuts(*form, logo[part])) {
+          report(at, std::string(part == 0 ? "cuts the logo's name at " : "cuts the fan of aces at ") +
+                         where(logo[part]) + ": body " + where(form->getFormRect()));
+        }
+      }
+      ++checked;
+      closeTop(*form);
+    }
+  }
+  EXPECT_EQ(checked, static_cast<int>(std::size(kLanguages) * openings.size()));
+}
+
+TEST_F(TextFitTest, AFormOverTheTitleCoversEachPartOfTheLogoWholeOrLeavesItWhole) {
+  checkLogoUnderForms();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " forms cut the logo:" << findings();
+}
+
+TEST_F(LandscapeTextFitTest, AFormOverTheTitleCoversEachPartOfTheLogoWholeOrLeavesItWhole) {
+  checkLogoUnderForms();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " forms cut the logo:" << findings();
+}
+
+TEST_F(TextFitTest, AFormOverTheTitleIsCentred) {
+  checkFormsOverTheTitle();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " forms are off centre:" << findings();
+}
+
+TEST_F(LandscapeTextFitTest, AFormOverTheTitleIsCentred) {
+  checkFormsOverTheTitle();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " forms are off centre:" << findings();
+}
+
+// What the title and the trophy cabinet draw themselves lies clear of their
+// other pictures and gadgets, in every language: each line of the title's
+// facts clear of the dial's front item, the game's name and the preview;
+// the cabinet's panel, in either half, clear of its Close button.
+void TextFitTest::checkDrawnBesideGadgets() {
+  startWithPlayer();
+  auto* title = dynamic_cast<CAppTitleForm*>(app_->getFormHandler()->findForm(kAppFormTitle));
+  ASSERT_NE(title, nullptr);
+  for (int i = 0; i < 500 && (title->dial()->isTurning() || title->dial()->isIntroRunning()); ++i) {
+    wince::advanceClock(20);
+    frames(1);
+  }
+  const std::span<const int16_t> t = app_->getCurrentValueTable();
+  const QZRect& origin = title->getGadgetRect();
+  QZRect front{};
+  for (int i = 0; i < CAppDialItem::kSlots; ++i) {
+    if (title->dial()->item(i).getSlot() == 0) front = title->dial()->item(i).rect();
+  }
+  ASSERT_GT(front.w, 0);
+  const QZRect preview = title->preview()->area();
+  const std::map<uint16_t, std::string> names = {{1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}};
+  for (uint16_t language : kLanguages) {
+    setLanguage(language);
+    const std::string at = names.at(language) + " title";
+    std::vector<std::pair<int, uint16_t>> lines;  // (y, string) of each heading and fact
+    for (uint16_t id : range(1221, 1224)) lines.emplace_back(t[kAppValueFaderY], id);
+    for (uint16_t id : range(1301, 1312)) lines.emplace_back(t[kAppValueFaderY] + t[kAppValueFaderLineGap], id);
+    for (const auto& [y, id] : lines) {
+      const std::u16string text = CQZFResourceManager::getStringText(id);
+      const int width = fonts().textWidth(text.c_str(), CAppStatsFader::kFont) - fonts().letterSpacing(CAppStatsFader::kFont);
+      const QZRect drawn{static_cast<int16_t>(origin.x + t[kAppValueFaderX]), static_cast<int16_t>(origin.y + y),
+                         static_cast<int16_t>(width), static_cast<int16_t>(fonts().lineHeight(CAppStatsFader::kFont))};
+      const std::string what = "fact \"" + utf8(text) + "\" at " + where(drawn);
+      if (meets(drawn, front)) report(at, what + " runs under the dial's front item at " + where(front));
+      if (meets(drawn, preview)) report(at, what + " runs into the preview at " + where(preview));
+      for (uint16_t gadget : {CAppTitleForm::kGameName, CAppTitleForm::kPlayerName}) {
+        const CQZFGadget* shown = title->getGadget(gadget);
+        if (!shown) continue;
+        QZRect g = shown->getRect();
+        g.x = static_cast<int16_t>(g.x + origin.x);
+        g.y = static_cast<int16_t>(g.y + origin.y);
+        if (meets(drawn, g)) report(at, what + " runs under gadget " + std::to_string(gadget) + " at " + where(g));
+      }
+    }
+  }
+  CQZFForm* cabinet = openPlain(1426);
+  ASSERT_NE(cabinet, nullptr);
+  ASSERT_NE(cabinet->getGadget(AppTrophyCabinet::kClose), nullptr);
+  const QZRect close = cabinet->getGadget(AppTrophyCabinet::kClose)->getRect();
+  for (int a : {0, AppTrophyCabinet::kLastLowerPanel + 1}) {
+    const QZRect panel = AppTrophyCabinet::panelOf(t, a);
+    if (meets(panel, close)) report("trophy cabinet", "panel at " + where(panel) + " covers Close at " + where(close));
+  }
+  closeTop(*cabinet);
+}
+
+TEST_F(TextFitTest, WhatTheTitleAndTheCabinetDrawLiesClearOfTheirGadgets) {
+  checkDrawnBesideGadgets();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " drawn things overlap:" << findings();
+}
+
+TEST_F(LandscapeTextFitTest, WhatTheTitleAndTheCabinetDrawLiesClearOfTheirGadgets) {
+  checkDrawnBesideGadgets();
+  EXPECT_TRUE(findings_.empty()) << findings_.size() << " drawn things overlap:" << findings();
 }
 
 }  // namespace

@@ -96,6 +96,22 @@ TEST_F(ListTest, KeysMoveTheCurrentRowAndTheActionKeyChoosesIt) {
   EXPECT_EQ(l->getSelected(), -1);
 }
 
+TEST_F(ListTest, TheCursorMovedToARowScrollsItIntoViewWithoutAnEvent) {
+  CQZFGadgetList* l = list();
+  ASSERT_NE(l, nullptr);
+  fill(l, 6);
+  l->moveCursorTo(5);
+  EXPECT_EQ(l->getCurrent(), 5);
+  EXPECT_EQ(l->getFirstShown(), 2);
+  EXPECT_EQ(l->getSelected(), -1);
+  l->moveCursorTo(6);
+  l->moveCursorTo(-1);
+  EXPECT_EQ(l->getCurrent(), 5);
+  l->moveCursorTo(0);
+  EXPECT_EQ(l->getFirstShown(), 0);
+  EXPECT_TRUE(form_->events.empty());
+}
+
 TEST_F(ListTest, ATapChoosesARowOnlyWhenThePenIsLifted) {
   CQZFGadgetList* l = list();
   ASSERT_NE(l, nullptr);

@@ -133,6 +133,36 @@ TEST(SavedGame, AGameSavedWhileCardsFlyIsJudgedOnTheNextFrame) {
   EXPECT_EQ(still.game->state().undoSize(), 2u);
 }
 
+// The keypad cursor comes back on the pile it was on, shown, and the next
+// arrow steps on from there; a game played with the pen alone comes back
+// without it.
+TEST(SavedGame, TheKeypadCursorComesBackWhereItWas) {
+  Table t(kGameKlondike, 7);
+  t.services.settings().options[kGameKlondike - 1][kOptionOneTouch] = 0;
+  for (int key : {CAppGame::kKeyDown, CAppGame::kKeyDown, CAppGame::kKeyRight, CAppGame::kKeyRight}) t.game->onKey(key);
+  ASSERT_TRUE(t.game->isKeyboardMode());
+  const uint8_t focus = t.game->focusPile();
+  ASSERT_EQ(t.pile(focus).kind(), kPileTableau);
+  const std::vector<uint8_t> saved = t.save();
+  Table back(kGameKlondike, 9);
+  back.services.settings().options[kGameKlondike - 1][kOptionOneTouch] = 0;
+  ASSERT_EQ(back.load(saved), 0);
+  EXPECT_TRUE(back.game->isKeyboardMode());
+  EXPECT_EQ(back.game->focusPile(), focus);
+  EXPECT_TRUE(back.pile(focus).isSelected());
+  t.game->onKey(CAppGame::kKeyRight);
+  back.game->onKey(CAppGame::kKeyRight);
+  EXPECT_NE(back.game->focusPile(), focus);
+  EXPECT_EQ(back.game->focusPile(), t.game->focusPile());
+  // With the pen alone: no cursor before, none after.
+  Table pen(kGameKlondike, 7);
+  ASSERT_FALSE(pen.game->isKeyboardMode());
+  Table penBack(kGameKlondike, 9);
+  ASSERT_EQ(penBack.load(pen.save()), 0);
+  EXPECT_FALSE(penBack.game->isKeyboardMode());
+  for (int i = 0; i < penBack.game->pileCount(); ++i) EXPECT_FALSE(penBack.pile(i).isSelected()) << i;
+}
+
 TEST(SavedGame, AFreshDealRoundTripsInEveryGame) {
   for (int32_t type = 1; type <= kGameTypeCount; ++type) {
     Table a(type, 99);

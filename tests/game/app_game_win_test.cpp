@@ -172,17 +172,17 @@ TEST(EndOfGame, SavedMidFlightTheCardsFlyOnAndTheRecordHoldsThemOnTheirPiles) {
   ASSERT_FALSE(flying.empty());
   // A saved game taken now (as after every move, or when the device sleeps)
   // leaves the end running as it was, holds every card where the win left
-  // it, and reads back as a won game whose end has still to be shown.
+  // it, and reads back as a won game whose end is over (see below).
   const std::vector<uint8_t> saved = t.save();
   EXPECT_EQ(foundationCards(t), left);
   EXPECT_EQ(t.game->endGameAnimation()->flying(), flying);
   EXPECT_FALSE(t.game->isEndAnimationDone());
   Table fresh(kGameFreecell, 1);
   ASSERT_EQ(fresh.load(saved), 0);
-  EXPECT_EQ(describePiles(*fresh.game), won);
   EXPECT_TRUE(fresh.game->isWon());
   EXPECT_TRUE(fresh.game->isEndAnimationRunning());
   EXPECT_TRUE(fresh.game->isEndAnimationDone());
+  EXPECT_EQ(fresh.save(), saved);
   // The end runs on to its own end.
   runOut(t, *t.game->endGameAnimation());
   EXPECT_EQ(foundationCards(t), 0);
@@ -197,6 +197,39 @@ TEST(EndOfGame, SavedMidFlightTheCardsFlyOnAndTheRecordHoldsThemOnTheirPiles) {
   EXPECT_EQ(foundationCards(u), 52);
   EXPECT_TRUE(u.game->isEndAnimationDone());
   for (int i = 0; i < u.game->cardCount(); ++i) EXPECT_TRUE(u.game->card(i)->isAtHome());
+}
+
+int cardsOnTheTable(const Table& t) {
+  int n = 0;
+  for (int i = 0; i < t.game->pileCount(); ++i) n += t.pile(i).count();
+  return n;
+}
+
+// A won game whose end has thrown every card off shows an empty table, and
+// keeps showing it when it is saved and when it is read back at the next
+// start; its record still holds every card on its pile, as the win left it.
+TEST(EndOfGame, AWonGameComesBackWithTheTableItsEndEmptied) {
+  Table t = wonFreecell();
+  ASSERT_NE(t.game->endGameAnimation(), nullptr);
+  runOut(t, *t.game->endGameAnimation());
+  ASSERT_EQ(cardsOnTheTable(t), 0);
+  const std::vector<uint8_t> saved = t.save();
+  EXPECT_EQ(cardsOnTheTable(t), 0) << "a save puts the thrown cards back on the table";
+  Table fresh(kGameFreecell, 1);
+  ASSERT_EQ(fresh.load(saved), 0);
+  EXPECT_TRUE(fresh.game->isFinished());
+  EXPECT_TRUE(fresh.game->isEndAnimationRunning());
+  EXPECT_TRUE(fresh.game->isEndAnimationDone());
+  EXPECT_EQ(cardsOnTheTable(fresh), 0) << "the restored won game shows its cards on the table";
+  // The record: all 52 cards on the foundations, read back and saved again
+  // to the same bytes.
+  Table reader(kGameFreecell, 1);
+  ASSERT_EQ(reader.load(saved), 0);
+  reader.game->stopEndAnimation();
+  EXPECT_EQ(foundationCards(reader), 52);
+  EXPECT_TRUE(reader.game->isWon());
+  EXPECT_EQ(fresh.save(), saved);
+  EXPECT_EQ(cardsOnTheTable(fresh), 0);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ key press right
 key press return
 wait 100
 dump checked.txt
-tap 135 27
+tap 135 41
 wait 100
 dump unchecked.txt
 key press down
@@ -36,10 +36,10 @@ key press left
 key press right
 wait 100
 dump slider-key.txt
-tap 100 80
+tap 100 94
 wait 100
 dump slider-tap.txt
-drag 100 80 40 80
+drag 100 94 40 94
 wait 100
 dump slider-drag.txt
 key press down
@@ -53,7 +53,7 @@ key press down
 key press right
 key press return
 wait 100
-tap 40 141
+tap 40 155
 wait 100
 dump typed.txt
 $(repeat down 3)
@@ -64,11 +64,11 @@ key press down
 key press return
 wait 100
 dump list-key.txt
-tap 30 251
+tap 30 265
 wait 100
 dump list-tap.txt
-tap 65 264
-tap 65 264
+tap 65 278
+tap 65 278
 wait 100
 dump list-scrolled.txt
 key press right
@@ -76,13 +76,13 @@ key press down
 key press return
 wait 100
 dump table-key.txt
-tap 120 261
+tap 120 275
 wait 100
 dump table-tap.txt
 key press right
 key press down
 wait 100
-tap 236 265
+tap 236 279
 wait 100
 dump scrolled.txt
 screenshot driven.png

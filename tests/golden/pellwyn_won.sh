@@ -51,4 +51,12 @@ grep -q '^forms=1190 1010$' alerts-closed.txt || fail "the trophy alerts did not
 grep -q '^forms=1190 1010 1384$' gone.txt || fail "no game-won form after the end" gone.txt
 if grep -q '^game.pile=[0-9]* [a-z]: [0-9]' gone.txt; then fail "cards are left on the table" gone.txt; fi
 "$same" gone.png redrawn.png "${clock_areas[@]}" || { echo "card pictures stay on the table: $work/gone.png"; exit 1; }
+
+# The next start restores the won game as the player left it: the game-won
+# form over the table its end emptied.
+printf 'wait 1500\ndump restored.txt\nscreenshot restored.png\n' > script.txt
+"$program" --headless --root root --script script.txt
+grep -q '^forms=1190 1010 1384$' restored.txt || fail "no game-won form after the restart" restored.txt
+if grep -q '^game.pile=[0-9]* [a-z]: [0-9]' restored.txt; then fail "the restored table shows cards" restored.txt; fi
+"$same" gone.png restored.png "${clock_areas[@]}" || { echo "the restored table is not the one left: $work/restored.png"; exit 1; }
 echo ok
