@@ -19,9 +19,7 @@ void ProgramEnding::step() {
       return;
     case 1: injectClose(); return;
     case 2: PostQuitMessage(0); return;
-    default:
-      std::fprintf(stderr, "the program did not end %s\n", why_);
-      std::exit(3);
+    default: std::fprintf(stderr, "the program did not end %s\n", why_); std::exit(3);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "wince/clock.h"
 #include "wince/host/clock.h"
 #include "wince/host/window.h"
+#include "wince/shell.h"
 #include "wince/thread.h"
 #include "clock_internal.h"
 #include "window_internal.h"
@@ -110,6 +111,7 @@ struct Queue {
   std::atomic<wince::EventSource*> source{nullptr};
   POINT lastPos{};
   DWORD lastTime = 0;
+  uint64_t inputsTaken = 0;  // the GUI thread's alone
 };
 
 constinit Queue theQueue;
@@ -120,6 +122,12 @@ Queue& queue() { return theQueue; }
 std::condition_variable& queueChanged() {
   static std::condition_variable changed;
   return changed;
+}
+
+// Keys, characters, the stylus and composed text: what a user does.
+bool isInputMessage(UINT msg) {
+  return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
+         msg == WM_IME_COMPOSITION;
 }
 
 bool inRange(UINT msg, UINT min, UINT max) { return (min == 0 && max == 0) || (msg >= min && msg <= max); }
@@ -251,10 +259,13 @@ bool takeQuitMessage(Queue& q, MSG* out, bool take) {
 // WM_QUIT in place.
 Got fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool takeQuit) {
   Queue& q = queue();
-  serviceInstanceRequests();
+  serviceOutsideRequests();
   if (q.pending.load(std::memory_order_relaxed)) [[unlikely]]
     takeFromOtherThreads(q);
-  if (!q.posted.empty() && takePosted(q, out, filter, min, max, remove)) return Got::Message;
+  if (!q.posted.empty() && takePosted(q, out, filter, min, max, remove)) {
+    if (remove && isInputMessage(out->message)) ++q.inputsTaken;
+    return Got::Message;
+  }
   if (q.pending.load(std::memory_order_relaxed) && takeQuitMessage(q, out, takeQuit && remove)) return Got::Quit;
   if (anyWindowDirty() && filter != reinterpret_cast<HWND>(-1) && inRange(WM_PAINT, min, max)) {
     if (HWND h = nextWindowToPaint(filter)) {
@@ -328,6 +339,23 @@ bool isGuiThread() {
 }
 
 void postToFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { post(hwnd, msg, wParam, lParam, true); }
+
+uint64_t inputsTaken() { return queue().inputsTaken; }
+
+void postStylusMove(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  Queue& q = queue();
+  if (onGuiThread) {
+    if (q.pending.load(std::memory_order_relaxed)) takeInboxLocked(q);
+    if (!q.posted.empty()) {
+      MSG& newest = q.posted.at(q.posted.size() - 1);
+      if (newest.hwnd == hwnd && newest.message == WM_MOUSEMOVE && newest.wParam == wParam) {
+        fill(newest, hwnd, WM_MOUSEMOVE, wParam, lParam, static_cast<DWORD>(wince::detail::nowMs()), stylusPosition());
+        return;
+      }
+    }
+  }
+  post(hwnd, WM_MOUSEMOVE, wParam, lParam, false);
+}
 
 void dropPostedFor(HWND hwnd) {
   Queue& q = queue();

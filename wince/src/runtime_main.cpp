@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "backend.h"
+#include "close_signals.h"
 #include "device_screen.h"
 #include "wince/audio.h"
 #include "wince/clock.h"
@@ -181,13 +182,23 @@ int runProgram(const Program& program, int argc, char** argv) {
 
   WCHAR commandLine[1] = {0};
   win::beginStartCheck();
+  detail::startClosingOnSignals();
   int code = program.winMain(programInstance(), nullptr, commandLine, SW_SHOW);
+  detail::stopClosingOnSignals();
+  const bool displayLost = detail::activeBackend()->displayLost();
   bool scriptFailed = detail::activeBackend()->scriptFailed();
   const bool refused = win::startWasRefused();
   resetWindowing();
   detail::installBackend(nullptr);
   setStateDumpHook(nullptr);
   if (opt.headless) useRealClock();
+  if (displayLost) {
+    std::fprintf(stderr,
+                 "%s: the connection to the display was lost; the program was closed as if its window had been "
+                 "closed\n",
+                 program.name);
+    return 1;
+  }
   if (refused) {
     std::fprintf(stderr,
                  "%s: not started: it is already running with the device root %s (that window was asked to come "
