@@ -43,19 +43,23 @@ window=$(xdotool search --sync --name '^Carrowin Klondike$' | head -1)
 [ -n "$window" ] || fail "no window named Carrowin Klondike"
 # The first window shows the 480x640 screen at zoom 1: window pixels are
 # device pixels.
-"$probe" settle "$window" 0 0 480 300 || fail "the deal never came to rest"
+# The play comes to rest when the table (all but the bottom 80 rows, where
+# the clock ticks) has shown the same for a while.
+table=560
+"$probe" settle "$window" $table || fail "the deal never came to rest"
 
 # drag VIA_X VIA_Y TO_X TO_Y WATCH_X WATCH_Y: how long after the release the
 # card under the pointer came to rest, watched in a card-sized area round
 # the second point.
 drag() {
-  "$probe" drag "$window" "$px" "$py" "$1" "$2" "$3" "$4" 300 $(($5 - 30)) $(($6 - 35)) 60 70 ||
+  "$probe" drag "$window" $table "$px" "$py" "$1" "$2" "$3" "$4" 300 $(($5 - 30)) $(($6 - 35)) 60 70 ||
     fail "the drag did not come to rest"
 }
 back1=$(drag 350 400 $((px + 9)) $((py + 7)) "$px" "$py")
-back2=$(drag 250 500 $((px + 9)) $((py + 7)) "$px" "$py")
+back2=$(drag 250 450 $((px + 9)) $((py + 7)) "$px" "$py")
 landed=$(drag 300 300 $((tx + 8)) $((ty + 6)) "$tx" "$ty")
-glide=$("$probe" glide "$window" "$sx" "$sy" 0 $((sy - 40)) 300 80) || fail "the stock's card never came to rest"
+glide=$("$probe" glide "$window" $table "$sx" "$sy" 0 $((sy - 40)) 300 80) || fail "the stock's card never came to rest"
+echo "released and at rest after $back1, $back2 and $landed ms; $glide pictures between the stock and the waste"
 
 # The latest dump holds both moves: the card on its foundation and the stock's.
 latest() { local n=1; while [ -f "state-$((n + 1)).txt" ]; do n=$((n + 1)); done; echo "state-$n.txt"; }
@@ -69,7 +73,6 @@ done
 kill -TERM "$pid"
 wait "$pid" || true
 
-echo "released and at rest after $back1, $back2 and $landed ms; $glide pictures between the stock and the waste"
 median=$(printf '%s\n' "$back1" "$back2" "$landed" | sort -n | sed -n 2p)
 slowest=$(printf '%s\n' "$back1" "$back2" "$landed" | sort -n | tail -1)
 [ "$median" -le 50 ] || { echo "the card came to rest $median ms after the release (the median)"; exit 1; }

@@ -1,19 +1,20 @@
 // Drives a window on an X server as a hand on a mouse does and watches what
 // the window shows, for the window tests. Coordinates are the window's.
 //
-//   pointer_probe settle WINDOW RX RY RW RH
-//     waits until the rectangle has shown the same for 300 ms (20 s at most)
-//   pointer_probe drag WINDOW PX PY VX VY TX TY MS RX RY RW RH
+//   pointer_probe settle WINDOW ROWS
+//     waits until the window's top ROWS rows have shown the same for 300 ms
+//   pointer_probe drag WINDOW ROWS PX PY VX VY TX TY MS RX RY RW RH
 //     presses at P, moves through V to T with a motion event every
-//     millisecond for MS ms, lets go at T; prints how many milliseconds after
-//     the release the rectangle last changed (it then stays as it is for
-//     500 ms)
-//   pointer_probe glide WINDOW X Y RX RY RW RH
-//     taps at X, Y; prints how many pictures the rectangle showed between the
-//     one before the tap and the one it comes to rest on
+//     millisecond for MS ms, lets go at T, and waits until the top ROWS rows
+//     have shown the same for 500 ms; prints how many milliseconds after the
+//     release the rectangle R last changed
+//   pointer_probe glide WINDOW ROWS X Y RX RY RW RH
+//     taps at X, Y and waits as above; prints how many pictures the rectangle
+//     R showed between the one before the tap and the one it came to rest on
 //
-// Ends with status 1 and a word on stderr when the window is not there or
-// never comes to rest (10 s after the input).
+// The top rows are where the program draws what the input changes (below
+// them a clock may tick). Ends with status 1 and a word on stderr when the
+// window is not there or never comes to rest (10 s after the input).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -89,25 +90,36 @@ class Probe {
     XFlush(display_);
   }
 
-  // The pictures the rectangle shows from `first` on until it rests: each
-  // change with its time (µs).
+  // The pictures the rectangle `watched` shows from `first` on, each change
+  // with its time (µs), until `rest` has shown the same for restMs.
   struct Seen {
     int64_t at;
     uint64_t picture;
   };
-  std::vector<Seen> watch(const Rect& r, int64_t restMs, uint64_t first) {
+  std::vector<Seen> watch(const Rect& watched, uint64_t first, const Rect& rest, int64_t restMs) {
     std::vector<Seen> seen{{nowUs(), first}};
-    const int64_t giveUp = seen.front().at + kGiveUpMs * 1000;
+    uint64_t resting = look(rest);
+    int64_t restingSince = seen.front().at;
+    const int64_t giveUp = restingSince + kGiveUpMs * 1000;
     for (;;) {
-      const uint64_t picture = look(r);
+      const uint64_t picture = look(watched);
+      const uint64_t all = look(rest);
       const int64_t at = nowUs();
-      if (picture != seen.back().picture) {
-        seen.push_back({at, picture});
-      } else if (at - seen.back().at >= restMs * 1000) {
+      if (picture != seen.back().picture) seen.push_back({at, picture});
+      if (all != resting) {
+        resting = all;
+        restingSince = at;
+      } else if (at - restingSince >= restMs * 1000) {
         return seen;
       }
       if (at > giveUp) fail("the window never came to rest");
     }
+  }
+
+  int width() {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, window_, &attributes);
+    return attributes.width;
   }
 
  private:
@@ -119,15 +131,20 @@ class Probe {
 
 int arg(char** argv, int i) { return std::atoi(argv[i]); }
 
-int settle(Probe& probe, const Rect& r) {
-  probe.watch(r, kSettleMs, probe.look(r));
+// The window's top `rows` rows.
+Rect top(Probe& probe, int rows) { return {0, 0, probe.width(), rows}; }
+
+int settle(Probe& probe, int rows) {
+  const Rect rest = top(probe, rows);
+  probe.watch(rest, probe.look(rest), rest, kSettleMs);
   return 0;
 }
 
 int drag(Probe& probe, char** argv) {
-  const int px = arg(argv, 3), py = arg(argv, 4), vx = arg(argv, 5), vy = arg(argv, 6);
-  const int tx = arg(argv, 7), ty = arg(argv, 8), ms = arg(argv, 9);
-  const Rect r{arg(argv, 10), arg(argv, 11), arg(argv, 12), arg(argv, 13)};
+  const Rect rest = top(probe, arg(argv, 3));
+  const int px = arg(argv, 4), py = arg(argv, 5), vx = arg(argv, 6), vy = arg(argv, 7);
+  const int tx = arg(argv, 8), ty = arg(argv, 9), ms = arg(argv, 10);
+  const Rect r{arg(argv, 11), arg(argv, 12), arg(argv, 13), arg(argv, 14)};
   probe.moveTo(px, py);
   probe.button(true);
   const int64_t start = nowUs();
@@ -142,19 +159,20 @@ int drag(Probe& probe, char** argv) {
   }
   probe.button(false);
   const int64_t released = nowUs();
-  const std::vector<Probe::Seen> seen = probe.watch(r, kRestMs, probe.look(r));
+  const std::vector<Probe::Seen> seen = probe.watch(r, probe.look(r), rest, kRestMs);
   std::printf("%lld\n", static_cast<long long>(std::max<int64_t>(0, seen.back().at - released) / 1000));
   return 0;
 }
 
 int glide(Probe& probe, char** argv) {
-  const int x = arg(argv, 3), y = arg(argv, 4);
-  const Rect r{arg(argv, 5), arg(argv, 6), arg(argv, 7), arg(argv, 8)};
+  const Rect rest = top(probe, arg(argv, 3));
+  const int x = arg(argv, 4), y = arg(argv, 5);
+  const Rect r{arg(argv, 6), arg(argv, 7), arg(argv, 8), arg(argv, 9)};
   probe.moveTo(x, y);
   const uint64_t before = probe.look(r);
   probe.button(true);
   probe.button(false);
-  const std::vector<Probe::Seen> seen = probe.watch(r, kRestMs, before);
+  const std::vector<Probe::Seen> seen = probe.watch(r, before, rest, kRestMs);
   std::printf("%zu\n", seen.size() >= 2 ? seen.size() - 2 : 0);
   return 0;
 }
@@ -163,9 +181,9 @@ int glide(Probe& probe, char** argv) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  const int wanted = command == "settle" ? 7 : command == "drag" ? 14 : command == "glide" ? 9 : 0;
+  const int wanted = command == "settle" ? 4 : command == "drag" ? 15 : command == "glide" ? 10 : 0;
   if (wanted == 0 || argc != wanted) fail("usage: see the top of tests/window/pointer_probe.cpp");
   Probe probe(argv[2]);
-  if (command == "settle") return settle(probe, {arg(argv, 3), arg(argv, 4), arg(argv, 5), arg(argv, 6)});
+  if (command == "settle") return settle(probe, arg(argv, 3));
   return command == "drag" ? drag(probe, argv) : glide(probe, argv);
 }
