@@ -32,9 +32,9 @@ std::pair<int, int> queueRows(const std::optional<ScreenRows>& rows) {
 
 TEST(PictureQueue, TheFirstIsShownAtOnceThenOneARefreshInOrder) {
   PictureQueue q(kQueueWidth, kQueueHeight, kQueueRefresh);
-  q.add(queueScreen(1, 2, 3), 1);
-  q.add(queueScreen(2, 2, 4), 1);
-  q.add(queueScreen(3, 0, 4), 1);
+  q.add(queueScreen(1, 2, 3), 1, true);
+  q.add(queueScreen(2, 2, 4), 1, true);
+  q.add(queueScreen(3, 0, 4), 1, true);
   EXPECT_EQ(queueRows(q.showDue(100)), (std::pair{2, 3}));
   EXPECT_EQ(q.msUntilDue(105), 5u);
   EXPECT_FALSE(q.showDue(105));
@@ -45,21 +45,26 @@ TEST(PictureQueue, TheFirstIsShownAtOnceThenOneARefreshInOrder) {
   EXPECT_FALSE(q.msUntilDue(200));
   EXPECT_FALSE(q.showDue(200));
   // What the display shows already makes no picture.
-  q.add(queueScreen(3, 0, 4), 1);
+  q.add(queueScreen(3, 0, 4), 1, true);
   EXPECT_EQ(q.waiting(), 0u);
 }
 
+// A picture made while the program handles newer input overtakes those
+// still waiting; one made outside input (a timer's) waits its turn.
 TEST(PictureQueue, APictureOfNewerInputOvertakesThoseWaiting) {
   PictureQueue q(kQueueWidth, kQueueHeight, kQueueRefresh);
-  q.add(queueScreen(1), 1);
+  q.add(queueScreen(1), 1, true);
   ASSERT_TRUE(q.showDue(0));
-  q.add(queueScreen(2, 0, 0), 1);  // waits for the next refresh
-  q.add(queueScreen(3, 5, 5), 1);
-  q.add(queueScreen(1, 1, 5), 2);  // the next input's: row 0 back to black
+  q.add(queueScreen(2, 0, 0), 1, true);  // waits for the next refresh
+  q.add(queueScreen(3, 5, 5), 1, true);
+  q.add(queueScreen(1, 1, 5), 2, true);  // the next input's: row 0 back to black
   EXPECT_EQ(q.waiting(), 1u);
   // It changes what the display shows, not what the overtaken ones would have.
   EXPECT_EQ(queueRows(q.showDue(10)), (std::pair{0, 0}));
   EXPECT_EQ(q.shown(), queueScreen(1, 1, 5));
+  q.add(queueScreen(4, 1, 5), 2, true);
+  q.add(queueScreen(5, 1, 5), 3, false);
+  EXPECT_EQ(q.waiting(), 2u);
 }
 
 // A program that makes pictures far faster than the display shows them is
@@ -77,13 +82,13 @@ TEST(PictureQueue, PicturesWaitingAreBounded) {
   };
   for (const Case& c : cases) {
     PictureQueue q(kQueueWidth, kQueueHeight, kQueueRefresh);
-    q.add(queueScreen(7), 1);
+    q.add(queueScreen(7), 1, true);
     q.showDue(0);
     std::vector<uint16_t> last;
     for (int i = 0; i < c.pictures; ++i) {
       last = c.wholeScreens ? queueScreen(static_cast<uint16_t>(i + 10)) : queueScreen(7);
       if (!c.wholeScreens) last[(i % kQueueHeight) * kQueueWidth] = static_cast<uint16_t>(i + 10);
-      q.add(last, 1);
+      q.add(last, 1, true);
       EXPECT_LE(q.waiting(), c.mostWaiting) << c.what << ", picture " << i;
     }
     EXPECT_EQ(queueRows(q.showAll()), (std::pair{0, kQueueHeight - 1})) << c.what;

@@ -44,8 +44,8 @@ struct WindowLook {
 
 // The back ends the launcher can choose. `script` may be empty (no script).
 // The SDL2 one opens its first window at `zoom` (0: the largest whole zoom
-// that suits the display) and returns null with *error when no window can be
-// opened.
+// whose window, with its frame, fits the desktop's work area) and returns null
+// with *error when no window can be opened (no display answers).
 std::unique_ptr<Backend> makeHeadlessBackend(std::vector<ScriptCommand> script);
 std::unique_ptr<Backend> makeSdlBackend(const WindowLook& look, int zoom, std::vector<ScriptCommand> script,
                                         std::string* error);

@@ -170,7 +170,6 @@ class SdlBackend : public Backend {
     window_ = SDL_CreateWindow(look.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, s.width, s.height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return failed(error);
-    catchDisplayLoss(window_, &displayLost_);
     place();
     setIcon(look);
     SDL_ShowWindow(window_);
@@ -229,7 +228,7 @@ class SdlBackend : public Backend {
       return false;
     }
     drawChrome();
-    presenter_->add(deviceScreen().pixels, win::inputsTaken());
+    presenter_->add(deviceScreen().pixels, win::inputsTaken(), win::handlingInput());
     std::vector<uint8_t> rgb;
     int width = 0;
     int height = 0;
@@ -351,14 +350,14 @@ class SdlBackend : public Backend {
   }
 
   // The screen as it is now becomes a picture when a window DC reached it
-  // since the last look; it belongs to the input the program took last (a
-  // picture for newer input overtakes those still waiting).
+  // since the last look; one made while the program handles input overtakes
+  // the pictures of older input still waiting.
   void look() {
     drawChrome();
     const DeviceScreen& s = deviceScreen();
     if (s.touched == lookedAt_) return;
     lookedAt_ = s.touched;
-    presenter_->add(s.pixels, win::inputsTaken());
+    presenter_->add(s.pixels, win::inputsTaken(), win::handlingInput());
   }
 
   // The shell's bars, drawn on the screen before a picture is made of it
@@ -499,8 +498,8 @@ class SdlBackend : public Backend {
   // Keys whose press went into a composition: their release is not passed.
   std::set<SDL_Keycode> composedKeys_;
   bool displayless_ = false;
-  // Set by Xlib when the connection to the display is lost.
-  std::atomic<bool> displayLost_{false};
+  // Set when the connection to the display is lost.
+  const std::atomic<bool>& displayLost_ = displayLoss();
   ProgramEnding ending_{"after its display went away"};
   std::mutex wakeMutex_;
   std::condition_variable wakeCondition_;

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <thread>
@@ -52,10 +53,18 @@ bool windowManagerRuns(Display* display) {
   return readCardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
 }
 
+constinit std::atomic<bool> lost{false};
+
 // Xlib's own would say so and end the process; the program ends instead.
 int onIoError(Display*) { return 0; }
 
-void onIoErrorExit(Display*, void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }
+// Xlib keeps the display locked for the exit it expects; the lock is handed
+// back, so that another thread of the program that talks to the display
+// goes on (its calls now return at once) instead of waiting for ever.
+void onIoErrorExit(Display* display, void*) {
+  lost = true;
+  XUnlockDisplay(display);
+}
 
 }  // namespace
 
@@ -80,11 +89,17 @@ WindowFrame askWindowFrame(SDL_Window* window) {
           static_cast<int>(extents[3])};
 }
 
-void catchDisplayLoss(SDL_Window* window, std::atomic<bool>* lost) {
-  const X11Window x = x11Of(window);
-  if (x.display == nullptr) return;
-  XSetIOErrorHandler(onIoError);
-  XSetIOErrorExitHandler(x.display, onIoErrorExit, lost);
-}
+const std::atomic<bool>& displayLoss() { return lost; }
 
 }  // namespace wince::detail
+
+extern "C" Display* XOpenDisplay(_Xconst char* name) {
+  using Open = Display* (*)(_Xconst char*);
+  static const auto open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+  Display* display = open != nullptr ? open(name) : nullptr;
+  if (display != nullptr) {
+    XSetIOErrorHandler(wince::detail::onIoError);
+    XSetIOErrorExitHandler(display, wince::detail::onIoErrorExit, nullptr);
+  }
+  return display;
+}

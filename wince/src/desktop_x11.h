@@ -2,6 +2,12 @@
 // the frame the window manager puts round a window before it is shown, and
 // a lost connection that ends the program cleanly instead of the process at
 // once. On any other video driver these do nothing.
+//
+// Xlib ends the process on a lost connection unless that connection has an
+// exit handler of its own, and SDL opens more than one connection: so this
+// file defines XOpenDisplay, which the dynamic linker then finds before
+// Xlib's own (for SDL's calls too), and gives each connection the handler
+// as it opens.
 #pragma once
 
 #include <SDL.h>
@@ -16,10 +22,10 @@ namespace wince::detail {
 // when no window manager answers within a quarter of a second.
 WindowFrame askWindowFrame(SDL_Window* window);
 
-// From now on a lost connection to the X server of `window` (the server
-// ended, the window was destroyed from outside) sets `lost` and Xlib's calls
-// return at once, where Xlib would end the process with the program's
-// threads still running.
-void catchDisplayLoss(SDL_Window* window, std::atomic<bool>* lost);
+// Set when a connection of the process to an X server is lost (the server
+// ended, the window was destroyed from outside). Xlib would end the process
+// there, its threads still running; instead its calls return at once, and
+// the program can be closed as its window's closing closes it.
+const std::atomic<bool>& displayLoss();
 
 }  // namespace wince::detail

@@ -68,9 +68,9 @@ void PictureQueue::keepSpare(Picture& picture) {
   if (spare_.size() < kSpareBuffers) spare_.push_back(std::move(picture));
 }
 
-void PictureQueue::add(const std::vector<uint16_t>& screen, uint64_t input) {
+void PictureQueue::add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput) {
   if (screen.empty() || screen.size() != shown_.size()) return;
-  if (!pictures_.empty() && pictures_.back().input != input) dropWaiting();
+  if (forInput && !pictures_.empty() && pictures_.back().input != input) dropWaiting();
   const std::optional<ScreenRows> rows = changedRows(last_, screen);
   if (!rows) return;
   const size_t height = screen.size() / static_cast<size_t>(width_);

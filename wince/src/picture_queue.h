@@ -1,10 +1,11 @@
 // The pictures of the device screen that a display is to show, one each
 // refresh, in the order the program made them, while the program goes on.
 // Each picture waiting is kept as the band of rows that differ from the
-// picture before it. A picture made after newer input replaces those still
-// waiting: they show what the input has overtaken (a dragged card is drawn
-// where the pointer is, not where it was). Pictures made for one input (a
-// card's glide) wait their turn; past a bound the newest takes in the next.
+// picture before it. A picture made while handling newer input replaces
+// those still waiting: they show what the input has overtaken (a dragged card
+// is drawn where the pointer is, not where it was). Pictures made for one
+// input (a card's glide), and those made outside input (a timer's), wait
+// their turn; past a bound the newest takes in the next.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +26,10 @@ class PictureQueue {
   // the display starts black.
   PictureQueue(int width, int height, uint64_t refreshMs);
 
-  // The screen as it is now, made while handling input number `input`.
-  // Nothing when it shows what the display will show anyway (or is not of
-  // the queue's size).
-  void add(const std::vector<uint16_t>& screen, uint64_t input);
+  // The screen as it is now, made after input number `input`, while handling
+  // that input when `forInput`. Nothing when it shows what the display will
+  // show anyway (or is not of the queue's size).
+  void add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput);
 
   // When a refresh has passed since the last picture shown: the oldest
   // picture waiting becomes the display's, and the rows it changed.

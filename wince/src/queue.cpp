@@ -111,7 +111,8 @@ struct Queue {
   std::atomic<wince::EventSource*> source{nullptr};
   POINT lastPos{};
   DWORD lastTime = 0;
-  uint64_t inputsTaken = 0;  // the GUI thread's alone
+  uint64_t inputsTaken = 0;  // the GUI thread's alone, as is the next
+  bool handlingInput = false;
 };
 
 constinit Queue theQueue;
@@ -124,10 +125,11 @@ std::condition_variable& queueChanged() {
   return changed;
 }
 
-// Keys, characters, the stylus and composed text: what a user does.
+// Keys, the stylus and composed text: what a user does (not the characters
+// TranslateMessage makes of keys).
 bool isInputMessage(UINT msg) {
-  return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
-         msg == WM_IME_COMPOSITION;
+  return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP ||
+         (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_IME_COMPOSITION;
 }
 
 bool inRange(UINT msg, UINT min, UINT max) { return (min == 0 && max == 0) || (msg >= min && msg <= max); }
@@ -262,10 +264,7 @@ Got fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool takeQuit)
   serviceOutsideRequests();
   if (q.pending.load(std::memory_order_relaxed)) [[unlikely]]
     takeFromOtherThreads(q);
-  if (!q.posted.empty() && takePosted(q, out, filter, min, max, remove)) {
-    if (remove && isInputMessage(out->message)) ++q.inputsTaken;
-    return Got::Message;
-  }
+  if (!q.posted.empty() && takePosted(q, out, filter, min, max, remove)) return Got::Message;
   if (q.pending.load(std::memory_order_relaxed) && takeQuitMessage(q, out, takeQuit && remove)) return Got::Quit;
   if (anyWindowDirty() && filter != reinterpret_cast<HWND>(-1) && inRange(WM_PAINT, min, max)) {
     if (HWND h = nextWindowToPaint(filter)) {
@@ -284,6 +283,14 @@ void noteRetrieved(const MSG& m) {
   Queue& q = queue();
   q.lastPos = m.pt;
   q.lastTime = m.time;
+}
+
+// A message taken off the queue: what the program draws until it takes the
+// next is drawn for this one.
+void noteTaken(const MSG& m) {
+  Queue& q = queue();
+  q.handlingInput = isInputMessage(m.message);
+  if (q.handlingInput) ++q.inputsTaken;
 }
 
 // Nothing to deliver: let the event source, or the queue itself, wait.
@@ -342,6 +349,8 @@ void postToFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { post(hwnd,
 
 uint64_t inputsTaken() { return queue().inputsTaken; }
 
+bool handlingInput() { return queue().handlingInput; }
+
 void postStylusMove(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   Queue& q = queue();
   if (onGuiThread) {
@@ -386,6 +395,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     const Got got = fetch(&m, hwnd, filterMin, filterMax, true, true);
     if (got != Got::None) {
       noteRetrieved(m);
+      noteTaken(m);
       if (msg != nullptr) *msg = m;
       return got == Got::Message ? TRUE : FALSE;
     }
@@ -405,6 +415,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
   }
   if (got == Got::None) return FALSE;
   noteRetrieved(*out);
+  if (remove) noteTaken(*out);
   return TRUE;
 }
 
@@ -520,6 +531,7 @@ bool dispatchPending() {
     if (got == Got::None) return true;
     if (got == Got::Quit) return false;
     noteRetrieved(m);
+    noteTaken(m);
     TranslateMessage(&m);
     DispatchMessage(&m);
   }

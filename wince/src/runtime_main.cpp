@@ -44,7 +44,8 @@ void usage(const Program& program, FILE* out) {
                "  --headless        run without a window (device screen in memory, virtual clock)\n"
                "  --script FILE     drive the program from a script, then end it\n"
                "  --zoom N          the first window's pixels per device pixel (1-8; default: the largest\n"
-               "                    that suits the display); the window can be resized and maximised\n"
+               "                    whose window fits the desktop's work area); the window can be resized\n"
+               "                    and maximised\n"
                "  --root DIR        device root folder (default $WINCE_ROOT, else per user)\n"
                "  --profile NAME    device profile (default %s):",
                program.name, program.profile);

@@ -39,34 +39,49 @@ void ScreenScaler::layout(const ScreenFit& fit, int deviceWidth, int deviceHeigh
   wide_.resize(static_cast<size_t>(std::max(deviceWidth, 0)));
 }
 
-// Widens 5-6-5 colour to 8 bits a channel, each channel's top bits repeated
-// below it.
-uint32_t ScreenScaler::pixel(uint16_t p) const {
-  const uint32_t r = p >> 11;
-  const uint32_t g = (p >> 5) & 0x3F;
-  const uint32_t b = p & 0x1F;
-  return (r << 3 | r >> 2) << format_.redShift | (g << 2 | g >> 4) << format_.greenShift |
-         (b << 3 | b >> 2) << format_.blueShift | format_.always;
+// One device row widened to 32-bit pixels. The sizes and the format are read
+// into locals first (a 32-bit store could change an int member): the
+// compiler then converts many pixels at once.
+void ScreenScaler::widen(const uint16_t* in, uint32_t* out) const {
+  const int width = deviceWidth_;
+  const int rs = format_.redShift;
+  const int gs = format_.greenShift;
+  const int bs = format_.blueShift;
+  const uint32_t always = format_.always;
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = in[x];
+    const uint32_t r = p >> 11;
+    const uint32_t g = (p >> 5) & 0x3F;
+    const uint32_t b = p & 0x1F;
+    out[x] = (r << 3 | r >> 2) << rs | (g << 2 | g >> 4) << gs | (b << 3 | b >> 2) << bs | always;
+  }
 }
 
 template <int Zoom>
-void ScreenScaler::repeatRow(const uint16_t* in, uint32_t* out) const {
-  for (int x = 0; x < deviceWidth_; ++x) {
-    const uint32_t p = pixel(in[x]);
-    for (int k = 0; k < Zoom; ++k) out[x * Zoom + k] = p;
+void ScreenScaler::repeatRow(uint32_t* out) const {
+  const uint32_t* in = wide_.data();
+  const int width = deviceWidth_;
+  for (int x = 0; x < width; ++x) {
+    for (int k = 0; k < Zoom; ++k) out[x * Zoom + k] = in[x];
   }
 }
 
 void ScreenScaler::drawRow(const uint16_t* in, uint32_t* out) const {
+  if (zoom_ == 1) {
+    widen(in, out);
+    return;
+  }
+  widen(in, wide_.data());
   switch (zoom_) {
-    case 1: repeatRow<1>(in, out); return;
-    case 2: repeatRow<2>(in, out); return;
-    case 3: repeatRow<3>(in, out); return;
-    case 4: repeatRow<4>(in, out); return;
+    case 2: repeatRow<2>(out); return;
+    case 3: repeatRow<3>(out); return;
+    case 4: repeatRow<4>(out); return;
     default: break;
   }
-  for (int x = 0; x < deviceWidth_; ++x) wide_[static_cast<size_t>(x)] = pixel(in[x]);
-  for (int c = 0; c < fit_.width; ++c) out[c] = wide_[static_cast<size_t>(column_[static_cast<size_t>(c)])];
+  const uint32_t* wide = wide_.data();
+  const int* column = column_.data();
+  const int width = fit_.width;
+  for (int c = 0; c < width; ++c) out[c] = wide[column[c]];
 }
 
 WindowRows ScreenScaler::draw(const uint16_t* screen, int first, int last, const PixelTarget& target) const {

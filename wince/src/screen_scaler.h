@@ -51,10 +51,12 @@ class ScreenScaler {
 
  private:
   void drawRow(const uint16_t* in, uint32_t* out) const;
-  // Each device pixel of a row Zoom times side by side.
+  // Widens 5-6-5 colour to 8 bits a channel, each channel's top bits
+  // repeated below it.
+  void widen(const uint16_t* in, uint32_t* out) const;
+  // Each widened pixel of the row Zoom times side by side.
   template <int Zoom>
-  void repeatRow(const uint16_t* in, uint32_t* out) const;
-  uint32_t pixel(uint16_t rgb565) const;
+  void repeatRow(uint32_t* out) const;
 
   ScreenFit fit_;
   int deviceWidth_ = 0;

@@ -201,9 +201,11 @@ inline bool matchesWindowFilter(HWND hwnd, HWND filter) {
   return hwnd == filter || IsChild(filter, hwnd);
 }
 void postToFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// How many input messages (keys, characters, the stylus, composed text) the
-// GUI thread has taken from its queue: what it draws belongs to the last.
+// How many input messages (keys, the stylus, composed text: what the back end
+// injects) the GUI thread has taken from its queue, and whether the message it
+// took last is one of them (what it draws now is drawn for that input).
 uint64_t inputsTaken();
+bool handlingInput();
 // Posts a stylus move; when the newest message waiting is a move to the same
 // window with the same buttons, it takes the new position instead, as a
 // desktop merges pointer motion the program has not read yet.

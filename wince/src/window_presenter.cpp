@@ -47,10 +47,10 @@ WindowPresenter::~WindowPresenter() {
   removeClockListener(clockListener_);
 }
 
-void WindowPresenter::add(const std::vector<uint16_t>& screen, uint64_t input) {
+void WindowPresenter::add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pictures_.add(screen, input);
+    pictures_.add(screen, input, forInput);
   }
   changed_.notify_all();
 }

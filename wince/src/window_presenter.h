@@ -31,8 +31,9 @@ class WindowPresenter {
                   std::function<void()> shown);
   ~WindowPresenter();
 
-  // The screen as it is now, made while handling input number `input`.
-  void add(const std::vector<uint16_t>& screen, uint64_t input);
+  // The screen as it is now, made after input number `input`, while handling
+  // it when `forInput` (PictureQueue::add).
+  void add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput);
   // The window is drawn anew (its size changed, or it was uncovered).
   void redrawAll();
   // Every picture shown, then the window's pixels as 8-bit RGB.
