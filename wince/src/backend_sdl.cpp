@@ -179,7 +179,9 @@ class SdlBackend : public Backend {
     SDL_StartTextInput();
     if (!SDL_GetWindowSurface(window_)) return failed(error);
     presenter_.emplace(window_, s.width, s.height, static_cast<uint64_t>((1000 + hz - 1) / hz), &displayLost_,
-                       [this] { wake(); });
+                       [this] {
+                         if (eventsReadAhead(window_)) wake();
+                       });
     return true;
   }
 

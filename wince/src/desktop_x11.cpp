@@ -89,6 +89,11 @@ WindowFrame askWindowFrame(SDL_Window* window) {
           static_cast<int>(extents[3])};
 }
 
+bool eventsReadAhead(SDL_Window* window) {
+  const X11Window x = x11Of(window);
+  return x.display != nullptr && !lost && XEventsQueued(x.display, QueuedAlready) > 0;
+}
+
 const std::atomic<bool>& displayLoss() { return lost; }
 
 }  // namespace wince::detail

@@ -22,6 +22,12 @@ namespace wince::detail {
 // when no window manager answers within a quarter of a second.
 WindowFrame askWindowFrame(SDL_Window* window);
 
+// Whether Xlib holds desktop events for `window` that it has read already (a
+// round trip of another thread, the presenter's, reads them on the way): the
+// program's thread, which may be waiting for the connection to have more,
+// must then be woken to take them.
+bool eventsReadAhead(SDL_Window* window);
+
 // Set when a connection of the process to an X server is lost (the server
 // ended, the window was destroyed from outside). Xlib would end the process
 // there, its threads still running; instead its calls return at once, and
