@@ -204,7 +204,7 @@ def window(args, build):
         print("== window: skipped (no --earlier build)", flush=True)
         return
     earlier = (ROOT / args.earlier).resolve() / "bench/window/bench_window"
-    names = [f"BM_WindowFullUpdate/{zoom}" for zoom in (2, 4)]
+    names = [f"BM_WindowFullUpdate/{zoom}/process_time" for zoom in (2, 4)]
     for driver in ("dummy", "x11"):
         section(f"full-screen update in the window, SDL driver {driver}: CPU µs")
         xvfb = x_server("1280x1400") if driver == "x11" else None

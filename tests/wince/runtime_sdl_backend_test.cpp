@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../common/wait_until.h"
 #include "backend.h"
 #include "device_screen.h"
 #include "runtime_test_util.h"
 #include "screen_fit.h"
+#include "wince/host/clock.h"
 #include "wince/host/png_io.h"
 #include "wince/host/system.h"
 #include "wince/host/text.h"
@@ -182,9 +184,21 @@ TEST_F(SdlBackend, TypedTextNoDeviceKeyTypesIsComposedText) {
 TEST_F(SdlBackend, MouseIsTheStylusAtDevicePixels) {
   // Hovering makes nothing (a stylus cannot hover); a drag out of the window
   // stays on the screen's edge.
-  feed({motion(50, 50, 0), button(SDL_MOUSEBUTTONDOWN, 21, 41), motion(31, 61, SDL_BUTTON_LMASK),
-        motion(-3, 61, SDL_BUTTON_LMASK), motion(500, 900, SDL_BUTTON_LMASK), button(SDL_MOUSEBUTTONUP, -3, 61)});
+  feed({motion(50, 50, 0), button(SDL_MOUSEBUTTONDOWN, 21, 41), motion(31, 61, SDL_BUTTON_LMASK)});
+  feed({motion(-3, 61, SDL_BUTTON_LMASK)});
+  feed({motion(500, 900, SDL_BUTTON_LMASK)});
+  feed({button(SDL_MOUSEBUTTONUP, -3, 61)});
   std::vector<std::string> want = {"DOWN 10,20", "MOVE 15,30", "MOVE 0,30", "MOVE 239,319", "UP 0,30"};
+  EXPECT_EQ(seen(), want);
+}
+
+// Moves the program has not read yet merge into the newest, as a desktop
+// merges pointer motion; a press or a release between them keeps them apart.
+TEST_F(SdlBackend, MovesNotYetReadMergeIntoTheNewest) {
+  feed({button(SDL_MOUSEBUTTONDOWN, 21, 41), motion(31, 61, SDL_BUTTON_LMASK), motion(41, 81, SDL_BUTTON_LMASK),
+        motion(51, 101, SDL_BUTTON_LMASK), button(SDL_MOUSEBUTTONUP, 51, 101), button(SDL_MOUSEBUTTONDOWN, 21, 41),
+        motion(31, 61, SDL_BUTTON_LMASK), button(SDL_MOUSEBUTTONUP, 31, 61)});
+  std::vector<std::string> want = {"DOWN 10,20", "MOVE 25,50", "UP 25,50", "DOWN 10,20", "MOVE 15,30", "UP 15,30"};
   EXPECT_EQ(seen(), want);
 }
 
@@ -334,12 +348,14 @@ TEST_F(SdlBackend, F11AndAltReturnSwitchFullScreen) {
   EXPECT_EQ(seen(), want);
 }
 
-// A block copied to a window outside painting is on the display at once,
-// before the program waits for its next message: copies in a row are as
-// many pictures. A copy made while painting waits for the painting's end.
-TEST_F(SdlBackend, ACopyToAWindowOutsidePaintingReachesTheWindowAtOnce) {
+// A block copied to a window outside painting is a picture of its own, shown
+// by the window's own thread: the first at once, each of those that follow a
+// refresh after the one before, while the program goes on without waiting
+// (here the clock stands still until the test moves it). A copy made while
+// painting is shown once the message loop waits.
+TEST_F(SdlBackend, CopiesToAWindowAreShownARefreshApartWhileTheProgramGoesOn) {
   SHFullScreen(hwnd_, SHFS_HIDETASKBAR);
-  backend_->waitForEvents(0);  // the message wait shows the screen
+  wince::useVirtualClock(1000);
   POINT corner{0, 0};
   ClientToScreen(hwnd_, &corner);
   // The window's pixel at the client's corner (zoom 2, no border).
@@ -352,6 +368,7 @@ TEST_F(SdlBackend, ACopyToAWindowOutsidePaintingReachesTheWindowAtOnce) {
     SDL_GetRGB(pixel, surface->format, &r, &g, &b);
     return RGB(r, g, b);
   };
+  auto showing = [&](COLORREF colour) { return test_wait::waitUntil([&] { return shown() == colour; }); };
   HDC memory = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateBitmap(8, 8, 1, 16, nullptr);
   HGDIOBJ old = SelectObject(memory, bitmap);
@@ -362,22 +379,30 @@ TEST_F(SdlBackend, ACopyToAWindowOutsidePaintingReachesTheWindowAtOnce) {
     DeleteObject(brush);
     BitBlt(window, 0, 0, 8, 8, memory, 0, 0, SRCCOPY);
   };
+  constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+  constexpr uint64_t kLongerThanARefresh = 100;
+  wince::advanceClock(kLongerThanARefresh);
   HDC window = GetDC(hwnd_);
-  for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}) {
-    copy(window, colour);
-    EXPECT_EQ(shown(), colour);
-  }
+  for (COLORREF colour : {kRed, kGreen, kBlue}) copy(window, colour);
+  EXPECT_EQ(wince::clockNowMs(), 1000 + kLongerThanARefresh);
+  EXPECT_TRUE(showing(kRed));
+  EXPECT_EQ(shown(), kRed);  // green waits for the clock to move on
+  wince::advanceClock(kLongerThanARefresh);
+  EXPECT_TRUE(showing(kGreen));
+  wince::advanceClock(kLongerThanARefresh);
+  EXPECT_TRUE(showing(kBlue));
   ReleaseDC(hwnd_, window);
   InvalidateRect(hwnd_, nullptr, FALSE);
   PAINTSTRUCT ps;
   copy(BeginPaint(hwnd_, &ps), RGB(255, 255, 255));
-  EXPECT_EQ(shown(), RGB(0, 0, 255));
   EndPaint(hwnd_, &ps);
+  wince::advanceClock(kLongerThanARefresh);
   backend_->waitForEvents(0);
-  EXPECT_EQ(shown(), RGB(255, 255, 255));
+  EXPECT_TRUE(showing(RGB(255, 255, 255)));
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
+  wince::useRealClock();
 }
 
 }  // namespace

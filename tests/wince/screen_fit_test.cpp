@@ -87,20 +87,38 @@ TEST(ScreenFit, ADragOffThePictureStaysOnItsEdge) {
   EXPECT_EQ((std::pair{none.x, none.y}), (std::pair{0, 0}));
 }
 
-TEST(ScreenFit, FirstWindowTakesAboutFourFifthsOfTheDisplaysHeight) {
+// The first window takes the largest whole zoom whose window, with the frame
+// the window manager puts round it, fits the work area, and stands centred
+// in it; one that does not fit (a zoom asked for) keeps its title bar on the
+// screen.
+TEST(ScreenFit, FirstWindowFitsTheWorkAreaWithItsFrame) {
+  using wince::detail::DesktopArea;
+  using wince::detail::WindowFrame;
+  constexpr WindowFrame kTitled{1, 1, 20, 5};  // a title bar 20 high and thin borders
+  const DesktopArea laptop{0, 0, 1366, 738};   // 1366x768 less a panel along the bottom
   struct Case {
-    int deviceW, deviceH, usableW, usableH, want;
+    const char* what;
+    int deviceW, deviceH;
+    DesktopArea area;
+    WindowFrame frame;
+    int asked;
+    int zoom, x, y;
   } cases[] = {
-      {240, 320, 1280, 1024, 2},  // 819 high at most: 640
-      {240, 320, 2560, 1400, 3},  // 1120: 960
-      {240, 320, 3840, 2100, 5},  // a high-density display with 1:1 points
-      {480, 640, 1920, 1050, 1}, {480, 640, 3840, 2100, 2}, {240, 320, 640, 480, 1},  // not even zoom 1 fits: still 1
-      {240, 320, 300, 2000, 1},  // a narrow display: the width limits
-      {240, 320, 0, 0, 1},       // a display that gives no size
+      {"a phone on a laptop: 640 + 25 fits 738", 240, 320, laptop, kTitled, 0, 2, 443, 56},
+      {"without a frame", 240, 320, {0, 0, 1366, 768}, {}, 0, 2, 443, 64},
+      {"a frame that leaves no room for zoom 2", 240, 320, {0, 0, 1366, 660}, kTitled, 0, 1, 563, 177},
+      {"VGA on a laptop", 480, 640, laptop, kTitled, 0, 1, 443, 56},
+      {"a tall display", 240, 320, {0, 0, 2560, 1400}, kTitled, 0, 4, 800, 67},
+      {"a narrow display: the width limits", 240, 320, {0, 0, 300, 2000}, kTitled, 0, 1, 30, 847},
+      {"zoom 3 asked for on a laptop: the title bar at the top", 240, 320, laptop, kTitled, 3, 3, 323, 20},
+      {"a panel along the top", 240, 320, {0, 32, 1366, 736}, kTitled, 3, 3, 323, 52},
+      {"a second display to the right", 240, 320, {1920, 0, 1366, 738}, kTitled, 0, 2, 2363, 56},
+      {"not even zoom 1 fits", 240, 320, {0, 0, 200, 300}, kTitled, 0, 1, 1, 20},
+      {"a display that gives no size", 240, 320, {}, {}, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(wince::detail::firstWindowZoom(c.deviceW, c.deviceH, c.usableW, c.usableH), c.want)
-        << c.deviceW << "x" << c.deviceH << " on " << c.usableW << "x" << c.usableH;
+    const wince::detail::FirstWindow w = wince::detail::firstWindow(c.deviceW, c.deviceH, c.area, c.frame, c.asked);
+    EXPECT_EQ((std::array{w.zoom, w.x, w.y}), (std::array{c.zoom, c.x, c.y})) << c.what;
   }
 }
 

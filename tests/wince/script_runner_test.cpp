@@ -28,6 +28,9 @@ std::string msgName(UINT msg) {
 }
 
 bool g_ignoreClose = false;
+// The program ends on the first press of this key (0: none), as Pellwyn's
+// window does on the phone's End key.
+WPARAM g_endKey = 0;
 
 LRESULT CALLBACK recordProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::string name = msgName(msg);
@@ -47,6 +50,10 @@ LRESULT CALLBACK recordProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (!name.empty()) seen().push_back(name + " " + std::to_string(wParam));
   if (msg == WM_CLOSE && g_ignoreClose) return 0;
+  if (msg == WM_KEYDOWN && wParam == g_endKey) {
+    DestroyWindow(hwnd);
+    return 0;
+  }
   if (msg == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -57,6 +64,7 @@ class Scripts : public ::testing::Test {
     dir_ = testFolder();
     seen().clear();
     g_ignoreClose = false;
+    g_endKey = 0;
   }
 
   int run(const std::string& script, std::function<void(HWND)> setup = nullptr) {
@@ -168,6 +176,22 @@ TEST_F(Scripts, ProgramThatEndsBeforeItsScriptFailsTheRun) {
   EXPECT_EQ(run("key press 1\nwait 10\nscreenshot never.png\n", [](HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); }),
             3);
   EXPECT_EQ(seen(), std::vector<std::string>{"CLOSE 0"});
+}
+
+// A script whose last command ended the program ran every command: a key
+// press whose press ended it needs no release. A command after it never ran.
+TEST_F(Scripts, ProgramEndedByItsLastCommandSucceeds) {
+  g_endKey = 'Q';
+  struct Case {
+    const char* script;
+    int status;
+  } cases[] = {
+      {"key press 1\nkey press q\n", 0},
+      {"key down q\n", 0},
+      {"key press q\nwait 10\n", 3},
+      {"key press q\nkey press 1\n", 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.script), c.status) << c.script;
 }
 
 // A power thread as the programs have one: it reads the power queue and

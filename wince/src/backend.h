@@ -23,8 +23,15 @@ class Backend : public EventSource {
   // Whether a script command failed (the process then ends with an error).
   virtual bool scriptFailed() const { return false; }
   // A program copied a picture to a window outside painting: the display
-  // shows the screen at its next refresh (a display in memory always shows it).
+  // shows it at a refresh of its own after the pictures before it, and the
+  // program goes on at once (a display in memory always shows it).
   virtual void showCopy() {}
+  // Another start of the program asked for its window: it comes back when
+  // minimised, to the front, with the focus.
+  virtual void raise() {}
+  // Whether the desktop's display went away under the program (it is then
+  // closed as a user would close it).
+  virtual bool displayLost() const { return false; }
 };
 
 // How the desktop window presents itself: its title and its icon (the bytes
@@ -37,8 +44,8 @@ struct WindowLook {
 
 // The back ends the launcher can choose. `script` may be empty (no script).
 // The SDL2 one opens its first window at `zoom` (0: the largest whole zoom
-// that suits the display) and returns null with *error when no window can be
-// opened.
+// whose window, with its frame, fits the desktop's work area) and returns null
+// with *error when no window can be opened (no display answers).
 std::unique_ptr<Backend> makeHeadlessBackend(std::vector<ScriptCommand> script);
 std::unique_ptr<Backend> makeSdlBackend(const WindowLook& look, int zoom, std::vector<ScriptCommand> script,
                                         std::string* error);

@@ -4,21 +4,26 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
 
 #include "backend.h"
+#include "desktop_x11.h"
 #include "device_screen.h"
+#include "program_ending.h"
 #include "screen_fit.h"
 #include "script_runner.h"
 #include "shell_chrome.h"
-#include "wince/clock.h"
+#include "window_internal.h"
+#include "window_presenter.h"
 #include "wince/host/png_io.h"
 #include "wince/host/shell.h"
 #include "wince/host/text.h"
@@ -50,8 +55,6 @@ constexpr UINT kVolumeDown = 0x76;
 constexpr SDL_Keycode kPowerKey = SDLK_F9;
 // So is full screen: F11, or Alt+Return, switches it on and off.
 constexpr SDL_Keycode kFullScreenKey = SDLK_F11;
-// The border around the screen where the window's shape differs from it.
-constexpr SDL_Color kBorder{0, 0, 0, SDL_ALPHA_OPAQUE};
 
 constexpr KeyRow kKeyRows[] = {
     {SDLK_LEFT, SDLK_LEFT, VK_LEFT, "arrow keys", "the direction keys"},
@@ -119,6 +122,14 @@ void printDesktopKeyMap(FILE* out) {
 
 namespace {
 
+// Whether SDL_VIDEODRIVER names the driver SDL chose: SDL falls back to a
+// driver without a display only when none answers, and only a test or a
+// benchmark asks for one.
+bool driverAskedFor(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && driver != nullptr && std::strstr(asked, driver) != nullptr;
+}
+
 class SdlBackend : public Backend {
  public:
   SdlBackend(int zoom, std::vector<ScriptCommand> script) : zoom_(zoom) {
@@ -132,72 +143,75 @@ class SdlBackend : public Backend {
   }
 
   ~SdlBackend() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
+    // A display that went away would take SDL's own goodbye for another
+    // loss of it.
+    if (displayLost_) return;
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
 
   bool open(const WindowLook& look, std::string* error) {
-    // The screen is drawn in software: a GL driver would cost more memory
-    // than the whole program for a picture of a few hundred pixels.
+    // The screen is drawn in software into the window's own pixels: a GL
+    // driver would cost more memory than the whole program for a picture of
+    // a few hundred pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The launcher closes the program on SIGTERM and SIGINT itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return failed(error);
     wakeEvent_ = SDL_RegisterEvents(1);
     const char* driver = SDL_GetCurrentVideoDriver();
     displayless_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    if (displayless_ && !driverAskedFor(driver)) {
+      if (error) *error = "no display: DISPLAY and WAYLAND_DISPLAY name none that answers";
+      return false;
+    }
     const DeviceScreen& s = deviceScreen();
-    if (zoom_ == 0) zoom_ = displayZoom();
-    window_ = SDL_CreateWindow(look.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width * zoom_,
-                               s.height * zoom_, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(look.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, s.width, s.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return failed(error);
-    SDL_DisplayMode mode{};
-    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kRefreshHz;
-    frameMs_ = static_cast<Uint32>((1000 + hz - 1) / hz);
+    place();
     setIcon(look);
-    // The renderer scales the screen to the window by nearest neighbour.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return failed(error);
+    SDL_ShowWindow(window_);
+    SDL_DisplayMode mode{};
+    const int hz =
+        SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kRefreshHz;
     SDL_StartTextInput();
-    // The screen is kept in 32-bit colour at its own size; the renderer
-    // scales it once for each picture shown.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
-    if (!texture_) return failed(error);
+    if (!SDL_GetWindowSurface(window_)) return failed(error);
+    presenter_.emplace(window_, s.width, s.height, static_cast<uint64_t>((1000 + hz - 1) / hz), &displayLost_,
+                       [this] {
+                         if (eventsReadAhead(window_)) wake();
+                       });
     return true;
   }
 
   bool waitForEvents(DWORD timeoutMs) override {
-    present(false);
-    DWORD ms = runner_ ? runner_->step(timeoutMs) : timeoutMs;
-    // The wait reads the desktop's events; without one they are read here.
-    // Every change to the screen is shown above, so the wait lasts until
-    // input comes or the next timer is due.
+    if (displayLost_) return endWithoutDisplay();
+    look();
+    // The wait lasts until input comes or the next timer is due.
+    const DWORD ms = runner_ ? runner_->step(timeoutMs) : timeoutMs;
     if (ms > 0) {
       wait(ms);
     } else {
       SDL_PumpEvents();
     }
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+    takeEvents();
     return true;
   }
 
-  // A program that polls instead of waiting still gets its screen shown,
-  // at most once a frame.
+  // A program that polls instead of waiting still has its screen shown.
   void pollEvents() override {
-    const Uint32 now = SDL_GetTicks();
-    if (now - lastLook_ >= frameMs_) {
-      lastLook_ = now;
-      present(false);
+    if (displayLost_) {
+      endWithoutDisplay();
+      return;
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    look();
+    SDL_PumpEvents();
+    takeEvents();
   }
 
   void wake() override {
-    if (displayless_) {
+    if (displayless_ || displayLost_) {
       std::lock_guard<std::mutex> lock(wakeMutex_);
       woken_ = true;
       wakeCondition_.notify_all();
@@ -209,43 +223,60 @@ class SdlBackend : public Backend {
   }
 
   // The window as the user sees it (the screen scaled, with its border),
-  // read back from the renderer.
+  // read back from the window's pixels once every picture waiting is shown.
   bool screenshot(const std::string& path, std::string* error) override {
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return failed(error);
-    drawChrome();
-    render();
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0) {
-      return failed(error);
+    if (displayLost_) {
+      if (error) *error = "the display is gone";
+      return false;
     }
-    SDL_RenderPresent(renderer_);
-    return writePngRgb(path, rgb.data(), w, h, static_cast<size_t>(w) * 3, error);
+    drawChrome();
+    presenter_->add(deviceScreen().pixels, win::inputsTaken(), win::handlingInput());
+    std::vector<uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+    if (!presenter_->capture(&rgb, &width, &height, error)) return false;
+    return writePngRgb(path, rgb.data(), width, height, static_cast<size_t>(width) * 3, error);
   }
 
   bool headless() const override { return false; }
   bool scriptFailed() const override { return runner_ && runner_->failed(); }
+  bool displayLost() const override { return displayLost_; }
 
-  // The copy is shown now, one refresh after the picture before it: each of
-  // a program's pictures in a row is on the display for a refresh.
+  // The copy is a picture of its own: shown at once when a refresh has
+  // passed since the last, else at the refresh after those waiting, by the
+  // presenter's thread. The program goes on at once.
   void showCopy() override {
-    if (drawingChrome_) return;
-    drawChrome();
-    if (!screenChanged()) return;
-    const Uint32 since = SDL_GetTicks() - lastPicture_;
-    if (since < frameMs_) SDL_Delay(frameMs_ - since);
-    showPicture();
+    if (drawingChrome_ || displayLost_) return;
+    look();
+  }
+
+  // The window comes back when minimised, to the front, and asks for the
+  // focus.
+  void raise() override {
+    if (displayLost_) return;
+    SDL_ShowWindow(window_);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
   }
 
  private:
-  // The zoom that makes the first window about 80 % of the display's usable
-  // height; 1 when the display does not say how large it is.
-  int displayZoom() const {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  // The first window: sized and placed in the display's work area with the
+  // frame the window manager gives it.
+  void place() {
     const DeviceScreen& s = deviceScreen();
-    return firstWindowZoom(s.width, s.height, usable.w, usable.h);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) {
+      const int zoom = std::max(zoom_, 1);
+      SDL_SetWindowSize(window_, s.width * zoom, s.height * zoom);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      return;
+    }
+    const WindowFrame frame = askWindowFrame(window_);
+    // SDL learns the frame too, and places the window's inside where asked.
+    SDL_PumpEvents();
+    const FirstWindow first = firstWindow(s.width, s.height, {usable.x, usable.y, usable.w, usable.h}, frame, zoom_);
+    SDL_SetWindowSize(window_, s.width * first.zoom, s.height * first.zoom);
+    SDL_SetWindowPosition(window_, first.x, first.y);
   }
 
   // The program's own picture on the window; a window without one keeps the
@@ -283,7 +314,21 @@ class SdlBackend : public Backend {
     // SDL waits without end for a negative timeout.
     const int timeout = ms == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(ms, INT32_MAX));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
+    if (SDL_WaitEventTimeout(&event, timeout) && !displayLost_) handle(event);
+  }
+
+  // Handles the desktop's events that SDL has read.
+  void takeEvents() {
+    SDL_Event event;
+    while (!displayLost_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      handle(event);
+    }
+  }
+
+  // With the display gone the program is closed as a user would close it.
+  bool endWithoutDisplay() {
+    ending_.step();
+    return true;
   }
 
   static bool failed(std::string* error) {
@@ -291,71 +336,30 @@ class SdlBackend : public Backend {
     return false;
   }
 
-  // The window's size in the renderer's pixels (more than its size on a
+  // The window's size in its drawable's pixels (more than its size on a
   // high-density display).
   SDL_Point outputSize() const {
     SDL_Point size{0, 0};
-    SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+    SDL_GetWindowSizeInPixels(window_, &size.x, &size.y);
     return size;
   }
 
-  // Where the screen stands in the window now, in the renderer's pixels.
+  // Where the screen stands in the window now, in the drawable's pixels.
   ScreenFit fit() const {
     const DeviceScreen& s = deviceScreen();
     const SDL_Point size = outputSize();
     return fitScreen(s.width, s.height, size.x, size.y);
   }
 
-  // Draws the screen, scaled, and the border around it.
-  void render() {
+  // The screen as it is now becomes a picture when a window DC reached it
+  // since the last look; one made while the program handles input overtakes
+  // the pictures of older input still waiting.
+  void look() {
+    drawChrome();
     const DeviceScreen& s = deviceScreen();
-    const bool whole = shown_.size() != s.pixels.size();
-    int first = s.height;
-    int last = -1;
-    for (int y = 0; y < s.height; ++y) {
-      const auto row = s.pixels.begin() + static_cast<ptrdiff_t>(y) * s.width;
-      if (whole || !std::equal(row, row + s.width, shown_.begin() + static_cast<ptrdiff_t>(y) * s.width)) {
-        first = std::min(first, y);
-        last = y;
-      }
-    }
-    if (last >= 0) uploadRows(first, last);
-    const SDL_Point size = outputSize();
-    const ScreenFit f = fit();
-    const SDL_Rect picture{f.x, f.y, f.width, f.height};
-    const SDL_Rect border[] = {{0, 0, size.x, f.y},
-                               {0, f.y + f.height, size.x, size.y - f.y - f.height},
-                               {0, f.y, f.x, f.height},
-                               {f.x + f.width, f.y, size.x - f.x - f.width, f.height}};
-    SDL_SetRenderDrawColor(renderer_, kBorder.r, kBorder.g, kBorder.b, kBorder.a);
-    SDL_RenderFillRects(renderer_, border, static_cast<int>(std::size(border)));
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    shown_ = s.pixels;
-    shownTouched_ = s.touched;
-  }
-
-  // Widens 5-6-5 colour to 8 bits a channel, each channel's top bits repeated
-  // below it.
-  static Uint32 rgb888(uint16_t p) {
-    const Uint32 r = p >> 11;
-    const Uint32 g = (p >> 5) & 0x3F;
-    const Uint32 b = p & 0x1F;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-  }
-
-  // Converts device rows first..last into the texture.
-  void uploadRows(int first, int last) {
-    const DeviceScreen& s = deviceScreen();
-    const SDL_Rect rect{0, first, s.width, last - first + 1};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &rect, &pixels, &pitch) != 0) return;
-    auto* line = static_cast<uint8_t*>(pixels);
-    for (int y = first; y <= last; ++y, line += pitch) {
-      const uint16_t* in = &s.pixels[static_cast<size_t>(y) * s.width];
-      std::transform(in, in + s.width, reinterpret_cast<Uint32*>(line), rgb888);
-    }
-    SDL_UnlockTexture(texture_);
+    if (s.touched == lookedAt_) return;
+    lookedAt_ = s.touched;
+    presenter_->add(s.pixels, win::inputsTaken(), win::handlingInput());
   }
 
   // The shell's bars, drawn on the screen before a picture is made of it
@@ -364,26 +368,6 @@ class SdlBackend : public Backend {
     drawingChrome_ = true;
     refreshShellChrome();
     drawingChrome_ = false;
-  }
-
-  // Whether the screen differs from the picture in the window.
-  bool screenChanged() {
-    const DeviceScreen& s = deviceScreen();
-    const bool changed = s.touched != shownTouched_ && shown_ != s.pixels;
-    shownTouched_ = s.touched;
-    return changed;
-  }
-
-  void showPicture() {
-    render();
-    SDL_RenderPresent(renderer_);
-    lastPicture_ = SDL_GetTicks();
-  }
-
-  // Shows the device screen when it changed since it was last shown.
-  void present(bool always) {
-    drawChrome();
-    if (screenChanged() || always) showPicture();
   }
 
   void handle(const SDL_Event& event) {
@@ -469,7 +453,7 @@ class SdlBackend : public Backend {
     const DeviceScreen& s = deviceScreen();
     const ScreenFit f = fit();
     // Mouse positions are in the window's units; on a high-density display
-    // the renderer has more pixels than those.
+    // the drawable has more pixels than those.
     const SDL_Point size = outputSize();
     int windowW = 0;
     int windowH = 0;
@@ -495,7 +479,7 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT_FOCUS_GAINED: injectAppActive(true); break;
       case SDL_WINDOWEVENT_FOCUS_LOST: injectAppActive(false); break;
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED: present(true); break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: presenter_->redrawAll(); break;
       default: break;
     }
   }
@@ -503,14 +487,10 @@ class SdlBackend : public Backend {
   int zoom_;
   std::optional<ScriptRunner> runner_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   Uint32 wakeEvent_ = 0;
-  std::vector<uint16_t> shown_;
-  uint64_t shownTouched_ = 0;
-  Uint32 frameMs_ = 1000 / kRefreshHz;  // one refresh of the display
-  Uint32 lastLook_ = 0;     // when a polling program's screen was last looked at
-  Uint32 lastPicture_ = 0;  // when the window last showed a new picture
+  // Shows the screen in the window on a thread of its own.
+  std::optional<WindowPresenter> presenter_;
+  uint64_t lookedAt_ = 0;  // the screen's count of DC visits at the last look
   bool drawingChrome_ = false;
   bool suspended_ = false;
   bool stylusDown_ = false;
@@ -520,6 +500,9 @@ class SdlBackend : public Backend {
   // Keys whose press went into a composition: their release is not passed.
   std::set<SDL_Keycode> composedKeys_;
   bool displayless_ = false;
+  // Set when the connection to the display is lost.
+  const std::atomic<bool>& displayLost_ = displayLoss();
+  ProgramEnding ending_{"after its display went away"};
   std::mutex wakeMutex_;
   std::condition_variable wakeCondition_;
   bool woken_ = false;

@@ -34,9 +34,9 @@ bool clientRectOnScreen(HWND hwnd, RECT* out);
 HDC createWindowDC(HWND hwnd, bool wholeWindow, bool painting);
 void releaseWindowDC(HDC hdc);
 
-// A block was copied into `hdc`. Copied to a window outside painting, it
-// reaches the display at its next refresh, as on the device, before the
-// program goes on.
+// A block was copied into `hdc`. Copied to a window outside painting, it is a
+// picture of its own on the display, shown at a refresh after the pictures
+// before it, as on the device; the program goes on at once.
 void showCopy(HDC hdc);
 
 }  // namespace wince::detail

@@ -346,6 +346,8 @@ void runRaiseRequest() {
     // A modal window of the program stays in front of its owner.
     const HWND active = GetActiveWindow();
     SetForegroundWindow(active != nullptr && GetWindow(active, GW_OWNER) == target ? active : target);
+    // And the desktop's window that shows the device.
+    if (detail::Backend* backend = detail::activeBackend()) backend->raise();
   }
   if (s.raiseHook) s.raiseHook();
 }

@@ -14,6 +14,7 @@
 #include "wince/clock.h"
 #include "wince/host/clock.h"
 #include "wince/host/window.h"
+#include "wince/shell.h"
 #include "wince/thread.h"
 #include "clock_internal.h"
 #include "window_internal.h"
@@ -110,6 +111,8 @@ struct Queue {
   std::atomic<wince::EventSource*> source{nullptr};
   POINT lastPos{};
   DWORD lastTime = 0;
+  uint64_t inputsTaken = 0;  // the GUI thread's alone, as is the next
+  bool handlingInput = false;
 };
 
 constinit Queue theQueue;
@@ -120,6 +123,13 @@ Queue& queue() { return theQueue; }
 std::condition_variable& queueChanged() {
   static std::condition_variable changed;
   return changed;
+}
+
+// Keys, the stylus and composed text: what a user does (not the characters
+// TranslateMessage makes of keys).
+bool isInputMessage(UINT msg) {
+  return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP ||
+         (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_IME_COMPOSITION;
 }
 
 bool inRange(UINT msg, UINT min, UINT max) { return (min == 0 && max == 0) || (msg >= min && msg <= max); }
@@ -251,7 +261,7 @@ bool takeQuitMessage(Queue& q, MSG* out, bool take) {
 // WM_QUIT in place.
 Got fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool takeQuit) {
   Queue& q = queue();
-  serviceInstanceRequests();
+  serviceOutsideRequests();
   if (q.pending.load(std::memory_order_relaxed)) [[unlikely]]
     takeFromOtherThreads(q);
   if (!q.posted.empty() && takePosted(q, out, filter, min, max, remove)) return Got::Message;
@@ -273,6 +283,14 @@ void noteRetrieved(const MSG& m) {
   Queue& q = queue();
   q.lastPos = m.pt;
   q.lastTime = m.time;
+}
+
+// A message taken off the queue: what the program draws until it takes the
+// next is drawn for this one.
+void noteTaken(const MSG& m) {
+  Queue& q = queue();
+  q.handlingInput = isInputMessage(m.message);
+  if (q.handlingInput) ++q.inputsTaken;
 }
 
 // Nothing to deliver: let the event source, or the queue itself, wait.
@@ -329,6 +347,25 @@ bool isGuiThread() {
 
 void postToFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { post(hwnd, msg, wParam, lParam, true); }
 
+uint64_t inputsTaken() { return queue().inputsTaken; }
+
+bool handlingInput() { return queue().handlingInput; }
+
+void postStylusMove(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  Queue& q = queue();
+  if (onGuiThread) {
+    if (q.pending.load(std::memory_order_relaxed)) takeInboxLocked(q);
+    if (!q.posted.empty()) {
+      MSG& newest = q.posted.at(q.posted.size() - 1);
+      if (newest.hwnd == hwnd && newest.message == WM_MOUSEMOVE && newest.wParam == wParam) {
+        fill(newest, hwnd, WM_MOUSEMOVE, wParam, lParam, static_cast<DWORD>(wince::detail::nowMs()), stylusPosition());
+        return;
+      }
+    }
+  }
+  post(hwnd, WM_MOUSEMOVE, wParam, lParam, false);
+}
+
 void dropPostedFor(HWND hwnd) {
   Queue& q = queue();
   auto forWindow = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
@@ -358,6 +395,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     const Got got = fetch(&m, hwnd, filterMin, filterMax, true, true);
     if (got != Got::None) {
       noteRetrieved(m);
+      noteTaken(m);
       if (msg != nullptr) *msg = m;
       return got == Got::Message ? TRUE : FALSE;
     }
@@ -377,6 +415,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
   }
   if (got == Got::None) return FALSE;
   noteRetrieved(*out);
+  if (remove) noteTaken(*out);
   return TRUE;
 }
 
@@ -492,6 +531,7 @@ bool dispatchPending() {
     if (got == Got::None) return true;
     if (got == Got::Quit) return false;
     noteRetrieved(m);
+    noteTaken(m);
     TranslateMessage(&m);
     DispatchMessage(&m);
   }

@@ -193,8 +193,13 @@ void injectStylus(UINT msg, int x, int y) {
   }
   POINT client = pt;
   ScreenToClient(target, &client);
-  PostMessage(target, msg, s.stylusDown ? MK_LBUTTON : 0,
-              MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+  const WPARAM buttons = s.stylusDown ? MK_LBUTTON : 0;
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+  if (msg == WM_MOUSEMOVE) {
+    win::postStylusMove(target, buttons, at);
+  } else {
+    PostMessage(target, msg, buttons, at);
+  }
 }
 
 void injectClose() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "backend.h"
+#include "close_signals.h"
 #include "device_screen.h"
 #include "wince/audio.h"
 #include "wince/clock.h"
@@ -44,7 +45,8 @@ void usage(const Program& program, FILE* out) {
                "  --headless        run without a window (device screen in memory, virtual clock)\n"
                "  --script FILE     drive the program from a script, then end it\n"
                "  --zoom N          the first window's pixels per device pixel (1-8; default: the largest\n"
-               "                    that suits the display); the window can be resized and maximised\n"
+               "                    whose window fits the desktop's work area); the window can be resized\n"
+               "                    and maximised\n"
                "  --root DIR        device root folder (default $WINCE_ROOT, else the per-user folder\n"
                "                    $XDG_DATA_HOME/wince/%s, by default ~/.local/share/wince/%s;\n"
                "                    here %s)\n"
@@ -184,14 +186,24 @@ int runProgram(const Program& program, int argc, char** argv) {
 
   WCHAR commandLine[1] = {0};
   win::beginStartCheck();
+  detail::startClosingOnSignals();
   int code = program.winMain(programInstance(), nullptr, commandLine, SW_SHOW);
   compactRegistry();
+  detail::stopClosingOnSignals();
+  const bool displayLost = detail::activeBackend()->displayLost();
   bool scriptFailed = detail::activeBackend()->scriptFailed();
   const bool refused = win::startWasRefused();
   resetWindowing();
   detail::installBackend(nullptr);
   setStateDumpHook(nullptr);
   if (opt.headless) useRealClock();
+  if (displayLost) {
+    std::fprintf(stderr,
+                 "%s: the connection to the display was lost; the program was closed as if its window had been "
+                 "closed\n",
+                 program.name);
+    return 1;
+  }
   if (refused) {
     std::fprintf(stderr,
                  "%s: not started: it is already running with the device root %s (that window was asked to come "

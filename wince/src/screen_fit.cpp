@@ -7,18 +7,20 @@ namespace wince::detail {
 
 namespace {
 
-// Share of the display's usable height the first window may take.
-constexpr int kFirstWindowPercent = 80;
-
-// The source index that a nearest-neighbour scale of `from` pixels to `to`
-// pixels samples for target pixel `at` (0 <= at < to): the target pixel's
-// centre, in 16.16 fixed point as the renderer steps it.
-int sourceIndex(int at, int from, int to) {
-  const uint64_t step = (static_cast<uint64_t>(from) << 16) / static_cast<uint64_t>(to);
-  return static_cast<int>((step / 2 + static_cast<uint64_t>(at) * step) >> 16);
+// The window's top-left corner on one axis: centred in the work area (from
+// `start`, `room` long) with its frame, its frame's near edge never before
+// the start.
+int placeOnAxis(int start, int room, int size, int nearFrame, int farFrame) {
+  const int outer = size + nearFrame + farFrame;
+  return start + nearFrame + std::max(0, (room - outer) / 2);
 }
 
 }  // namespace
+
+int sampledIndex(int at, int from, int to) {
+  const uint64_t step = (static_cast<uint64_t>(from) << 16) / static_cast<uint64_t>(to);
+  return static_cast<int>((step / 2 + static_cast<uint64_t>(at) * step) >> 16);
+}
 
 ScreenFit fitScreen(int deviceWidth, int deviceHeight, int windowWidth, int windowHeight) {
   if (deviceWidth <= 0 || deviceHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return {};
@@ -40,7 +42,7 @@ ScreenFit fitScreen(int deviceWidth, int deviceHeight, int windowWidth, int wind
 
 std::optional<POINT> devicePixelAt(const ScreenFit& fit, int deviceWidth, int deviceHeight, int x, int y) {
   if (x < fit.x || y < fit.y || x >= fit.x + fit.width || y >= fit.y + fit.height) return std::nullopt;
-  return POINT{sourceIndex(x - fit.x, deviceWidth, fit.width), sourceIndex(y - fit.y, deviceHeight, fit.height)};
+  return POINT{sampledIndex(x - fit.x, deviceWidth, fit.width), sampledIndex(y - fit.y, deviceHeight, fit.height)};
 }
 
 POINT nearestDevicePixel(const ScreenFit& fit, int deviceWidth, int deviceHeight, int x, int y) {
@@ -49,11 +51,19 @@ POINT nearestDevicePixel(const ScreenFit& fit, int deviceWidth, int deviceHeight
                         std::clamp(y, fit.y, fit.y + fit.height - 1));
 }
 
-int firstWindowZoom(int deviceWidth, int deviceHeight, int usableWidth, int usableHeight) {
-  if (deviceWidth <= 0 || deviceHeight <= 0) return 1;
-  const int byHeight = static_cast<int>(static_cast<int64_t>(usableHeight) * kFirstWindowPercent / 100 / deviceHeight);
-  const int byWidth = usableWidth / deviceWidth;
-  return std::max(1, std::min(byHeight, byWidth));
+FirstWindow firstWindow(int deviceWidth, int deviceHeight, const DesktopArea& workArea, const WindowFrame& frame,
+                        int askedZoom) {
+  FirstWindow w;
+  if (askedZoom > 0) {
+    w.zoom = askedZoom;
+  } else if (deviceWidth > 0 && deviceHeight > 0) {
+    const int byWidth = (workArea.width - frame.left - frame.right) / deviceWidth;
+    const int byHeight = (workArea.height - frame.top - frame.bottom) / deviceHeight;
+    w.zoom = std::max(1, std::min(byWidth, byHeight));
+  }
+  w.x = placeOnAxis(workArea.x, workArea.width, deviceWidth * w.zoom, frame.left, frame.right);
+  w.y = placeOnAxis(workArea.y, workArea.height, deviceHeight * w.zoom, frame.top, frame.bottom);
+  return w;
 }
 
 }  // namespace wince::detail

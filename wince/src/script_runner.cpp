@@ -42,8 +42,11 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, Hooks hooks)
     : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
 bool ScriptRunner::failed() const {
-  if (next_ < commands_.size()) {
-    std::fprintf(stderr, "script line %d: the program ended before it\n", commands_[next_].line);
+  // A command whose first input was given has run: a key press whose down
+  // ended the program needs no up.
+  const size_t firstNotRun = next_ + (phase_ > 0 && commands_[next_].op != ScriptOp::Wait ? 1 : 0);
+  if (firstNotRun < commands_.size()) {
+    std::fprintf(stderr, "script line %d: the program ended before it\n", commands_[firstNotRun].line);
     return true;
   }
   return failed_;
@@ -180,27 +183,9 @@ bool ScriptRunner::runCommand(const ScriptCommand& cmd) {
   }
 }
 
-// The program is asked to end the way a user would end it; a program that
-// still runs after that gets WM_QUIT, and one that survives even that is a
-// fault of the program, reported and ended here.
 DWORD ScriptRunner::stepEnd() {
-  switch (endPhase_++) {
-    case 0:
-      if (messageBoxOpen()) {
-        dismissMessageBox();
-        --endPhase_;
-      }
-      return 0;
-    case 1:
-      injectClose();
-      return 0;
-    case 2:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      std::fprintf(stderr, "the program did not end after its script\n");
-      std::exit(3);
-  }
+  ending_.step();
+  return 0;
 }
 
 }  // namespace wince::detail

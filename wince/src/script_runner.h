@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program_ending.h"
 #include "script.h"
 
 namespace wince::detail {
@@ -48,7 +49,7 @@ class ScriptRunner {
   ScriptCommand located_{};  // a tapcontrol or pick turned into a tap
   int phase_ = 0;            // progress inside a multi-step command
   uint64_t waitUntil_ = 0;   // wait: when it ends
-  int endPhase_ = 0;
+  ProgramEnding ending_{"after its script"};
   bool failed_ = false;
 };
 

@@ -201,6 +201,15 @@ inline bool matchesWindowFilter(HWND hwnd, HWND filter) {
   return hwnd == filter || IsChild(filter, hwnd);
 }
 void postToFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// How many input messages (keys, the stylus, composed text: what the back end
+// injects) the GUI thread has taken from its queue, and whether the message it
+// took last is one of them (what it draws now is drawn for that input).
+uint64_t inputsTaken();
+bool handlingInput();
+// Posts a stylus move; when the newest message waiting is a move to the same
+// window with the same buttons, it takes the new position instead, as a
+// desktop merges pointer motion the program has not read yet.
+void postStylusMove(HWND hwnd, WPARAM wParam, LPARAM lParam);
 // Drops the messages posted to a window that is being freed: a message is
 // never delivered to a dead window.
 void dropPostedFor(HWND hwnd);
@@ -241,13 +250,18 @@ void resetInstances();
 // found another instance of a class (FindWindow) and published no window.
 void beginStartCheck();
 bool startWasRefused();
-// Runs a raise request another process sent (GUI thread). Looked at on
-// every fetch: a plain load of the flag, the rest out of line.
+// Requests from outside the GUI thread, run on it: a raise another process
+// sent, and a close a signal asked for (close_signals.cpp). Looked at on
+// every fetch: a plain load of each flag, the rest out of line.
 extern std::atomic<bool> raiseRequested;
 void runRaiseRequest();
-inline void serviceInstanceRequests() {
+extern std::atomic<bool> closeRequested;
+void runCloseRequest();
+inline void serviceOutsideRequests() {
   if (raiseRequested.load(std::memory_order_relaxed)) [[unlikely]]
     runRaiseRequest();
+  if (closeRequested.load(std::memory_order_relaxed)) [[unlikely]]
+    runCloseRequest();
 }
 
 // Rectangle arithmetic on the runtime's own terms.

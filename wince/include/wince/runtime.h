@@ -6,7 +6,7 @@
 //   --headless        no window: the device screen in memory, a virtual clock
 //   --script FILE     drive the program from a script (see README.md)
 //   --zoom N          the first window's pixels per device pixel (default:
-//                     the largest that suits the display)
+//                     the largest whose window fits the desktop's work area)
 //   --root DIR        device root folder (also $WINCE_ROOT)
 //   --profile NAME    device profile (default: the program's own)
 //   --help

@@ -1,0 +1,86 @@
+#!/bin/bash
+# Carrowin Klondike in a real window on a virtual X server, dragged as a hand
+# on a mouse drags it: the pointer carries a card with a motion event every
+# millisecond and lets go. Twice the card is let go beside its own pile and
+# goes back; then it is let go beside a foundation and lands there. The card
+# must come to rest within 50 ms of the release (the median of the three;
+# none later than a quarter of a second), where it used to trail the pointer
+# for seconds. A tap on the stock still shows the card on its way, in three
+# pictures or more between the one before and the one after.
+#   carrowin_drag.sh PROGRAM MAKER LINE PROBE WORK
+set -eu
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+program=$(realpath "$1") maker=$(realpath "$2") line=$(realpath "$3") probe=$(realpath "$4") work=$5
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+export WINCE_INSTANCE_NAMESPACE="carrowin-drag-$$"
+
+# A virtual X server of its own: the server takes the first free display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> display.txt > xvfb-log.txt 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 300); do [ -s display.txt ] && break; sleep 0.1; done
+[ -s display.txt ] || { echo "Xvfb did not start"; cat xvfb-log.txt; exit 1; }
+export DISPLAY=":$(cat display.txt)"
+
+# The line's deal, saved in deal/root; its script names where the cards are:
+# the first drag takes a column's card to a foundation, the first tap is the
+# stock.
+"$maker" "$line" "$PWD/deal" > maker-log.txt 2>&1 || { cat maker-log.txt; exit 1; }
+read -r _ px py tx ty < <(grep -m1 '^drag ' deal/script.txt)
+read -r _ sx sy < <(grep -m1 '^tap ' deal/script.txt)
+
+# The window dumps the game every 200 ms for two minutes at most (a guard
+# against a hang).
+for n in $(seq 600); do printf 'wait 200\ndump state-%d.txt\n' "$n"; done > window-script.txt
+ASAN_OPTIONS=detect_leaks=0 "$program" --root deal/root --script window-script.txt > log.txt 2>&1 &
+pid=$!
+fail() {
+  echo "$1"
+  cat log.txt
+  kill "$pid" 2>/dev/null || true
+  exit 1
+}
+window=$(xdotool search --sync --name '^Carrowin Klondike$' | head -1)
+[ -n "$window" ] || fail "no window named Carrowin Klondike"
+# The first window shows the 480x640 screen at zoom 1: window pixels are
+# device pixels.
+# The play comes to rest when the table (all but the bottom 80 rows, where
+# the clock ticks) has shown the same for a while.
+table=560
+"$probe" settle "$window" $table || fail "the deal never came to rest"
+
+# drag VIA_X VIA_Y TO_X TO_Y WATCH_X WATCH_Y: how long after the release the
+# card under the pointer came to rest, watched in a card-sized area round
+# the second point.
+drag() {
+  "$probe" drag "$window" $table "$px" "$py" "$1" "$2" "$3" "$4" 300 $(($5 - 30)) $(($6 - 35)) 60 70 ||
+    fail "the drag did not come to rest"
+}
+back1=$(drag 350 400 $((px + 9)) $((py + 7)) "$px" "$py")
+back2=$(drag 250 450 $((px + 9)) $((py + 7)) "$px" "$py")
+landed=$(drag 300 300 $((tx + 8)) $((ty + 6)) "$tx" "$ty")
+glide=$("$probe" glide "$window" $table "$sx" "$sy" 0 $((sy - 40)) 300 80) || fail "the stock's card never came to rest"
+echo "released and at rest after $back1, $back2 and $landed ms; $glide pictures between the stock and the waste"
+
+# The latest dump holds both moves: the card on its foundation and the stock's.
+latest() { local n=1; while [ -f "state-$((n + 1)).txt" ]; do n=$((n + 1)); done; echo "state-$n.txt"; }
+moves=0
+for _ in $(seq 50); do
+  moves=$(sed -n 's/^undo //p' "$(latest)")
+  [ "${moves:-0}" -ge 2 ] && break
+  sleep 0.1
+done
+[ "${moves:-0}" -ge 2 ] || fail "the drag and the tap made $moves moves, not 2"
+kill -TERM "$pid"
+wait "$pid" || true
+
+median=$(printf '%s\n' "$back1" "$back2" "$landed" | sort -n | sed -n 2p)
+slowest=$(printf '%s\n' "$back1" "$back2" "$landed" | sort -n | tail -1)
+[ "$median" -le 50 ] || { echo "the card came to rest $median ms after the release (the median)"; exit 1; }
+[ "$slowest" -le 250 ] || { echo "a card came to rest $slowest ms after the release"; exit 1; }
+[ "$glide" -ge 3 ] || { echo "the stock's card showed $glide pictures on its way, not 3 or more"; exit 1; }
+echo ok
