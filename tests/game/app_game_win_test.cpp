@@ -179,7 +179,7 @@ TEST(EndOfGame, SavedMidFlightTheCardsFlyOnAndTheRecordHoldsThemOnTheirPiles) {
   EXPECT_FALSE(t.game->isEndAnimationDone());
   Table fresh(kGameFreecell, 1);
   ASSERT_EQ(fresh.load(saved), 0);
-  EXPECT_TRUE(fresh.game->isWon());
+  EXPECT_TRUE(fresh.game->isFinished());
   EXPECT_TRUE(fresh.game->isEndAnimationRunning());
   EXPECT_TRUE(fresh.game->isEndAnimationDone());
   EXPECT_EQ(fresh.save(), saved);

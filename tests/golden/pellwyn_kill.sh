@@ -20,7 +20,11 @@ fresh_work "$work" pellwyn-kill
 # deal, history and end, and the statistics. (A question the player was
 # answering may come back open over it.)
 table() {
-  grep -E '^(game\.(type|deal|pile|hand|undo|redo|won)=|statistics\.)' "$1" || true
+  # A won game's end throws its cards off the table, and a won game comes
+  # back with the table its end emptied: its cards are checked on their own.
+  local piles='|pile'
+  ! grep -q '^game\.won=1$' "$1" || piles=
+  grep -E "^(game\.(type|deal${piles}|hand|undo|redo|won)=|statistics\.)" "$1" || true
 }
 # run ROOT SCRIPT N: SCRIPT on ROOT, killed at the Nth replacement (0: by
 # the script's own last line); every run must end killed.
