@@ -74,6 +74,7 @@ struct Settings {
   int steps = 200;      // commands a session plays
   double minutes = 0;
   int killEvery = 1;    // a kill check in every n-th session (0: none)
+  double lineShare = 0.4;  // of the sessions that deal their rule set's winning line
 };
 
 // ---------------------------------------------------------------------------
@@ -271,6 +272,7 @@ class Session {
   std::mt19937_64 m_random;
   SoakVariant m_variant{};
   int m_mode = 0;
+  uint32_t m_timeLimit = 0;  // minutes; 0: the game is not timed
   uint32_t m_game = 0;
   std::optional<WinningLine> m_line;
   std::vector<CheckerPosition> m_linePositions;
@@ -353,10 +355,11 @@ bool Session::Run() {
   m_variant = variants[static_cast<size_t>(m_index) % variants.size()];
   m_mode = (m_index / static_cast<int>(variants.size())) % 4;
   m_line = ReadLine(m_settings.lines / (std::string(m_variant.line) + ".line"));
-  const bool followLine = m_line && Chance(0.4);
+  const bool followLine = m_line && Chance(m_settings.lineShare);
   m_game = followLine ? m_line->game : static_cast<uint32_t>(m_random());
   if (!followLine) m_line.reset();
-  m_stepsLeft = m_settings.steps;
+  // A line takes a hundred steps and more to win: its sessions play longer.
+  m_stepsLeft = m_line ? 3 * m_settings.steps : m_settings.steps;
   m_killWanted = m_settings.killEvery > 0 && m_index % m_settings.killEvery == 0 && !m_settings.program.empty();
   m_dir = m_settings.work / ("session-" + std::to_string(m_index));
   std::error_code ignored;
@@ -391,10 +394,10 @@ bool Session::Run() {
   }
   char line[256];
   std::snprintf(line, sizeof line,
-                "session %d (%s, mode %d, game %u%s): %d moves, %d undos, %d deals, %d wins, %d lost, %d hints, "
-                "%d restarts, %d replays%s",
-                m_index, m_variant.name, m_mode, m_game, m_line ? ", winning line" : "", m_moves, m_undos, m_deals,
-                m_wins, m_losses, m_hints, m_restarts, m_replays, m_killSegment >= 0 ? ", killed and resumed" : "");
+                "session %d (%s, mode %d%s, game %u%s): %d moves, %d undos, %d deals, %d wins, %d lost, %d hints, "
+                "%d restarts, %d replays, %d aims missed%s",
+                m_index, m_variant.name, m_mode, m_timeLimit > 0 ? ", timed" : "", m_game, m_line ? ", winning line" : "", m_moves, m_undos, m_deals,
+                m_wins, m_losses, m_hints, m_restarts, m_replays, m_aimsLost, m_killSegment >= 0 ? ", killed and resumed" : "");
   m_summary = line;
   if (std::getenv("CARROWIN_SOAK_TRACE")) {
     for (const std::string& step : m_trail) m_summary += "\n  " + step;
@@ -423,7 +426,10 @@ bool Session::DealAndLeave() {
   o.playMode = static_cast<uint8_t>(m_mode);
   o.animation = Chance(0.5);
   o.showTimer = Chance(0.7);
-  o.timedGame = 0;
+  // Some games are timed, with a limit that a session can reach.
+  m_timeLimit = Chance(0.2) ? static_cast<uint32_t>(Uniform(1, 3)) : 0;
+  o.timedGame = m_timeLimit > 0;
+  o.timeLimit = m_timeLimit > 0 ? m_timeLimit : o.timeLimit;
   const bool softkeys = Chance(0.3);
   if (o.softkeyMenu != softkeys) {
     o.softkeyMenu = softkeys;
@@ -660,7 +666,7 @@ void Session::Generate() {
   }
   // Along a winning line most input aims at its next step, so that the
   // game is won, through the stray input in between.
-  const bool aim = Chance(m_line ? 0.75 : 0.40);
+  const bool aim = Chance(m_line ? 0.9 : 0.40);
   const double r = aim ? 0 : std::uniform_real_distribution<double>(0.40, 1)(m_random);
   const bool keyboard = m_mode >= kSolKeyboardCW;
   if (aim) {
@@ -874,17 +880,20 @@ bool Session::AimByKeys() {
 }
 
 // Show Next Move, looked at on its first pass and on its fifth (the target's
-// first, 800 ms on).
+// first, 800 ms on); asked again, it names the next move.
 void Session::Hint() {
   POINT at{};
-  if (wince::detail::controlCentre(kSolCmdHint, &at)) {
-    Queue({Op::Control, {kSolCmdHint}, "", Tag::HintFirst});
-  } else {
-    Queue({Op::Control, {kSolCmdMenu}, "", Tag::None});
-    Pace(30, 300);
-    Queue({Op::Pick, {}, "Show Next Move", Tag::HintFirst});
+  const bool icon = wince::detail::controlCentre(kSolCmdHint, &at);
+  for (int times = Uniform(1, 4); times > 0; --times) {
+    if (icon) {
+      Queue({Op::Control, {kSolCmdHint}, "", Tag::HintFirst});
+    } else {
+      Queue({Op::Control, {kSolCmdMenu}, "", Tag::None});
+      Pace(30, 300);
+      Queue({Op::Pick, {}, "Show Next Move", Tag::HintFirst});
+    }
+    Queue(Wait(850, Tag::HintLast));
   }
-  Queue(Wait(850, Tag::HintLast));
 }
 
 void Session::UndoAll() {
@@ -972,6 +981,9 @@ void Session::GenerateInDialog() {
     } else {
       Queue(Key("softkey2"));
     }
+  } else if (d.rfind("Sorry", 0) == 0 && m_timeLimit > 0 && m_dump.clock >= m_timeLimit * 60) {
+    // "Your time is up": New Game or Restart.
+    Queue(Key(Chance(0.5) ? "softkey1" : "softkey2"));
   } else if (d.rfind("Sorry", 0) == 0 && Chance(0.5)) {
     Queue(Key("softkey2"));
     Pace(30, 300);
@@ -1109,7 +1121,15 @@ bool Session::FollowTable() {
 bool Session::CheckEnd() {
   if (m_frames.empty()) return true;
   const Frame& now = m_frames.back();
-  const bool lostShown = m_dump.dialog.rfind("Sorry", 0) == 0;
+  const bool sorry = m_dump.dialog.rfind("Sorry", 0) == 0;
+  // A timed game ends at its limit with "Your time is up" (under the same
+  // title as "You lose"), and never goes on past it.
+  const bool timeUp = m_timeLimit > 0 && m_dump.clock >= m_timeLimit * 60;
+  if (timeUp && wince::modalDepth() == 0 && !m_dump.clockPaused) {
+    return Fail("the clock reads " + std::to_string(m_dump.clock) + " s, past the limit of " +
+                std::to_string(m_timeLimit) + " minutes, and the game goes on");
+  }
+  const bool lostShown = sorry && !timeUp;
   if (m_dump.won && !now.pos.won) {
     return Fail("the program says the game is won, but the cards are not all on the foundations");
   }
@@ -1249,6 +1269,7 @@ bool ReadSettings(int argc, char** argv, Settings& s) {
     else if (key == "--steps") s.steps = std::stoi(value);
     else if (key == "--minutes") s.minutes = std::stod(value);
     else if (key == "--kill-every") s.killEvery = std::stoi(value);
+    else if (key == "--lines-share") s.lineShare = std::stod(value);
     else return false;
   }
   return argc % 2 == 1 && !s.work.empty() && !s.lines.empty() && (s.sessions > 0 || s.minutes > 0);
@@ -1261,7 +1282,7 @@ int main(int argc, char** argv) {
   if (!ReadSettings(argc, argv, settings)) {
     std::fprintf(stderr,
                  "usage: %s --work DIR --lines DIR (--sessions N | --minutes M) [--seed N] [--steps N]\n"
-                 "          [--program HEADLESS-PROGRAM] [--kill-every N]\n",
+                 "          [--program HEADLESS-PROGRAM] [--kill-every N] [--lines-share P]\n",
                  argv[0]);
     return 2;
   }
