@@ -42,9 +42,9 @@
 #include "backend.h"
 #include "device_screen.h"
 #include "messagebox.h"
+#include "soak_table.h"
 #include "sol_app.h"
 #include "sol_main_wnd.h"
-#include "soak_table.h"
 #include "soldb_solve.h"
 #include "ui_state.h"
 #include "wince/clock.h"
@@ -70,10 +70,10 @@ struct Settings {
   fs::path lines;       // tests/carrowin_wins
   fs::path work;
   uint64_t seed = 1;
-  int sessions = 0;     // 0: until `minutes` have passed
-  int steps = 200;      // commands a session plays
+  int sessions = 0;  // 0: until `minutes` have passed
+  int steps = 200;   // commands a session plays
   double minutes = 0;
-  int killEvery = 1;    // a kill check in every n-th session (0: none)
+  int killEvery = 1;       // a kill check in every n-th session (0: none)
   double lineShare = 0.4;  // of the sessions that deal their rule set's winning line
 };
 
@@ -99,9 +99,9 @@ struct KeyName {
   const char* name;
   UINT vk;
 };
-constexpr KeyName kKeys[] = {{"left", VK_LEFT},     {"right", VK_RIGHT},       {"up", VK_UP},
-                             {"down", VK_DOWN},     {"action", VK_RETURN},     {"softkey1", VK_TSOFT1},
-                             {"softkey2", VK_TSOFT2}, {"back", VK_ESCAPE},     {"a", 'A'}};
+constexpr KeyName kKeys[] = {{"left", VK_LEFT},       {"right", VK_RIGHT},   {"up", VK_UP},
+                             {"down", VK_DOWN},       {"action", VK_RETURN}, {"softkey1", VK_TSOFT1},
+                             {"softkey2", VK_TSOFT2}, {"back", VK_ESCAPE},   {"a", 'A'}};
 Command Key(const char* name) {
   for (const KeyName& k : kKeys) {
     if (std::string(k.name) == name) return {Op::Key, {static_cast<int>(k.vk)}, name, Tag::None};
@@ -197,8 +197,8 @@ std::optional<WinningLine> ReadLine(const fs::path& path) {
 struct Frame {
   CheckerPosition pos;
   RulesChecker rules;
-  size_t undo = 0;       // the program's history count there
-  SolMove move{};        // the step that led here
+  size_t undo = 0;  // the program's history count there
+  SolMove move{};   // the step that led here
 };
 
 class Session;
@@ -219,8 +219,7 @@ class SoakBackend : public wince::detail::Backend {
 
 class Session {
  public:
-  Session(const Settings& settings, int index, uint64_t seed)
-      : m_settings(settings), m_index(index), m_random(seed) {}
+  Session(const Settings& settings, int index, uint64_t seed) : m_settings(settings), m_index(index), m_random(seed) {}
   // False when a check failed (the report is printed).
   bool Run();
   DWORD Step(DWORD dueInMs);
@@ -273,7 +272,8 @@ class Session {
   SoakVariant m_variant{};
   int m_mode = 0;
   uint32_t m_timeLimit = 0;  // minutes; 0: the game is not timed
-  uint32_t m_game = 0;
+  uint32_t m_game = 0;       // the game on the table
+  uint32_t m_firstGame = 0;  // the game the session dealt
   std::optional<WinningLine> m_line;
   std::vector<CheckerPosition> m_linePositions;
   std::vector<std::pair<int, int>> m_cards;  // suit and rank of each card
@@ -357,6 +357,7 @@ bool Session::Run() {
   m_line = ReadLine(m_settings.lines / (std::string(m_variant.line) + ".line"));
   const bool followLine = m_line && Chance(m_settings.lineShare);
   m_game = followLine ? m_line->game : static_cast<uint32_t>(m_random());
+  m_firstGame = m_game;
   if (!followLine) m_line.reset();
   // A line takes a hundred steps and more to win: its sessions play longer.
   m_stepsLeft = m_line ? 3 * m_settings.steps : m_settings.steps;
@@ -396,8 +397,9 @@ bool Session::Run() {
   std::snprintf(line, sizeof line,
                 "session %d (%s, mode %d%s, game %u%s): %d moves, %d undos, %d deals, %d wins, %d lost, %d hints, "
                 "%d restarts, %d replays, %d aims missed%s",
-                m_index, m_variant.name, m_mode, m_timeLimit > 0 ? ", timed" : "", m_game, m_line ? ", winning line" : "", m_moves, m_undos, m_deals,
-                m_wins, m_losses, m_hints, m_restarts, m_replays, m_aimsLost, m_killSegment >= 0 ? ", killed and resumed" : "");
+                m_index, m_variant.name, m_mode, m_timeLimit > 0 ? ", timed" : "", m_firstGame,
+                m_linePositions.empty() ? "" : ", winning line", m_moves, m_undos, m_deals, m_wins, m_losses, m_hints,
+                m_restarts, m_replays, m_aimsLost, m_killSegment >= 0 ? ", killed and resumed" : "");
   m_summary = line;
   if (std::getenv("CARROWIN_SOAK_TRACE")) {
     for (const std::string& step : m_trail) m_summary += "\n  " + step;
@@ -426,8 +428,9 @@ bool Session::DealAndLeave() {
   o.playMode = static_cast<uint8_t>(m_mode);
   o.animation = Chance(0.5);
   o.showTimer = Chance(0.7);
-  // Some games are timed, with a limit that a session can reach.
-  m_timeLimit = Chance(0.2) ? static_cast<uint32_t>(Uniform(1, 3)) : 0;
+  // Some games are timed, with a limit that the options offer and that a
+  // session can reach.
+  m_timeLimit = Chance(0.2) ? (Chance(0.5) ? 1u : 3u) : 0;
   o.timedGame = m_timeLimit > 0;
   o.timeLimit = m_timeLimit > 0 ? m_timeLimit : o.timeLimit;
   const bool softkeys = Chance(0.3);
@@ -601,7 +604,8 @@ bool Session::EntryRect(int pile, int position, RECT& rect) const {
   if (pile < 0 || static_cast<size_t>(pile) >= piles.size()) return false;
   const int count = static_cast<int>(piles[static_cast<size_t>(pile)].cards.size());
   if (position < 0 && count > 0) position = count - 1;
-  const int i = Field().Targets().Find(static_cast<uint16_t>(pile), static_cast<uint16_t>(position < 0 ? kSolNone : position));
+  const int i =
+      Field().Targets().Find(static_cast<uint16_t>(pile), static_cast<uint16_t>(position < 0 ? kSolNone : position));
   if (i < 0) return false;
   rect = Field().Targets().At(static_cast<size_t>(i)).rect;
   return true;
@@ -804,9 +808,9 @@ bool Session::Aim(const SolMove& move) {
     EntryRect(pile, position, whole);
     const POINT press = Inside(card);
     const POINT middle = ScreenOf({(whole.left + whole.right) / 2, (whole.top + whole.bottom) / 2});
-    const POINT goal = Inside({target.left + (target.right - target.left) / 4, target.top + (target.bottom - target.top) / 4,
-                               target.right - (target.right - target.left) / 4,
-                               target.bottom - (target.bottom - target.top) / 4});
+    const POINT goal =
+        Inside({target.left + (target.right - target.left) / 4, target.top + (target.bottom - target.top) / 4,
+                target.right - (target.right - target.left) / 4, target.bottom - (target.bottom - target.top) / 4});
     Queue(DragFrom(press, {press.x + goal.x - middle.x, press.y + goal.y - middle.y}));
   }
   Pace();
@@ -965,7 +969,8 @@ void Session::GenerateInDialog() {
     if (Chance(0.5)) {
       RECT client;
       ::GetClientRect(Field().m_hWnd, &client);
-      Queue(TapAt(ScreenOf({Uniform(0, static_cast<int>(client.right) - 1), Uniform(0, static_cast<int>(client.bottom) - 1)})));
+      Queue(TapAt(
+          ScreenOf({Uniform(0, static_cast<int>(client.right) - 1), Uniform(0, static_cast<int>(client.bottom) - 1)})));
     } else {
       static const char* const kStray[] = {"left", "down", "action", "a"};
       Queue(Key(kStray[Uniform(0, 3)]));
@@ -1085,9 +1090,10 @@ bool Session::FollowTable() {
   }
   if (undone && m_dump.undo > 0) {
     const Frame& back = m_frames[m_frames.size() - 2];
-    return Fail("undo gave history " + std::to_string(m_dump.undo) + " and a table other than the one before the "
-                "last step (history " + std::to_string(back.undo) + ")\n" + SoakPilesText(SoakPilesOf(back.pos)) +
-                "but");
+    return Fail("undo gave history " + std::to_string(m_dump.undo) +
+                " and a table other than the one before the "
+                "last step (history " +
+                std::to_string(back.undo) + ")\n" + SoakPilesText(SoakPilesOf(back.pos)) + "but");
   }
   if (m_dump.undo == 0) {
     // A new deal (New Game, Restart, the next game after a win or a loss),
@@ -1168,9 +1174,8 @@ bool Session::CheckHint(Tag tag) {
                             std::to_string(m_hintCard) + " then pile " + std::to_string(m_dump.selectedPile) +
                             " card " + std::to_string(m_dump.selectedCard);
   if (m_dump.selectedPile < 0) {
-    const bool tap = std::any_of(moves.begin(), moves.end(), [this](const SolMove& m) {
-      return m.to == kSolAnyPile && m.from == m_hintPile;
-    });
+    const bool tap = std::any_of(moves.begin(), moves.end(),
+                                 [this](const SolMove& m) { return m.to == kSolAnyPile && m.from == m_hintPile; });
     return tap || Fail(shown + ": a tap on that pile is no legal move");
   }
   const auto& from = m_hintPos.piles[static_cast<size_t>(m_hintPile)];
@@ -1204,8 +1209,10 @@ bool Session::KillCheck() {
   const fs::path root = m_dir / "kill-root";
   fs::copy(m_dir / "start", root, fs::copy_options::recursive);
   for (int i = 0; i < m_killSegment; ++i) {
-    const int status = RunProgram(root, m_segments[static_cast<size_t>(i)], m_dir / ("kill-run-" + std::to_string(i) + ".txt"));
-    if (status != 0) return Fail("the headless program ended with " + std::to_string(status) + " replaying run " + std::to_string(i));
+    const int status =
+        RunProgram(root, m_segments[static_cast<size_t>(i)], m_dir / ("kill-run-" + std::to_string(i) + ".txt"));
+    if (status != 0)
+      return Fail("the headless program ended with " + std::to_string(status) + " replaying run " + std::to_string(i));
   }
   const auto& segment = m_segments[static_cast<size_t>(m_killSegment)];
   std::vector<std::string> script(segment.begin(), segment.begin() + static_cast<std::ptrdiff_t>(m_killCommand));
@@ -1216,8 +1223,10 @@ bool Session::KillCheck() {
   SoakDump before;
   SoakDump after;
   std::string error;
-  if (!ParseSoakDump(ReadFile(m_dir / "before.txt"), before, error)) return Fail("the killed run left no dump: " + error);
-  if (!ParseSoakDump(ReadFile(m_dir / "after.txt"), after, error)) return Fail("the resumed run left no dump: " + error);
+  if (!ParseSoakDump(ReadFile(m_dir / "before.txt"), before, error))
+    return Fail("the killed run left no dump: " + error);
+  if (!ParseSoakDump(ReadFile(m_dir / "after.txt"), after, error))
+    return Fail("the resumed run left no dump: " + error);
   const auto text = [](const SoakDump& d) {
     return "game " + std::to_string(d.game) + ", history " + std::to_string(d.undo) + ", clock " +
            std::to_string(d.clock) + "\n" + SoakPilesText(d.piles);
@@ -1244,7 +1253,8 @@ void Session::Report() {
   const size_t from = m_trail.size() > 40 ? m_trail.size() - 40 : 0;
   std::fprintf(stderr, "the last %zu of %zu steps:\n", m_trail.size() - from, m_trail.size());
   for (size_t i = from; i < m_trail.size(); ++i) std::fprintf(stderr, "  %s\n", m_trail[i].c_str());
-  std::fprintf(stderr, "to replay it in the headless program (%s):\n  rm -rf /tmp/soak-replay && cp -r %s /tmp/soak-replay\n",
+  std::fprintf(stderr,
+               "to replay it in the headless program (%s):\n  rm -rf /tmp/soak-replay && cp -r %s /tmp/soak-replay\n",
                m_settings.program.c_str(), (m_dir / "start").c_str());
   for (size_t i = 0; i < m_segments.size(); ++i) {
     const fs::path file = m_dir / ("replay-" + std::to_string(i) + ".txt");
@@ -1252,7 +1262,8 @@ void Session::Report() {
     out << "# seed " << m_settings.seed << ", session " << m_index << ", run " << i << " of the program\n";
     for (const std::string& line : m_segments[i]) out << line << "\n";
     if (i + 1 == m_segments.size()) out << "dump /tmp/soak-replay.txt\n";
-    std::fprintf(stderr, "  %s --headless --root /tmp/soak-replay --script %s\n", m_settings.program.c_str(), file.c_str());
+    std::fprintf(stderr, "  %s --headless --root /tmp/soak-replay --script %s\n", m_settings.program.c_str(),
+                 file.c_str());
   }
   std::fprintf(stderr, "(the last writes its state to /tmp/soak-replay.txt)\n");
 }
@@ -1303,7 +1314,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   }
-  std::printf("seed %llu\ncarrowin_soak: %d passed, %d failed\n", static_cast<unsigned long long>(settings.seed), passed,
-              failed);
+  std::printf("seed %llu\ncarrowin_soak: %d passed, %d failed\n", static_cast<unsigned long long>(settings.seed),
+              passed, failed);
   return failed == 0 ? 0 : 1;
 }

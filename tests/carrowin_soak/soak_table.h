@@ -42,12 +42,12 @@ bool ParseSoakDump(const std::string& text, SoakDump& dump, std::string& error);
 
 // The shipped variants as the soak knows them.
 struct SoakVariant {
-  const char* name;     // the rule set's name
-  const char* line;     // its winning line's file name under tests/carrowin_wins
-  uint32_t choice;      // game type (Klondike build) or suit count (Spider builds)
+  const char* name;  // the rule set's name
+  const char* line;  // its winning line's file name under tests/carrowin_wins
+  uint32_t choice;   // game type (Klondike build) or suit count (Spider builds)
   bool spider;
-  int draw;             // Klondike: cards a stock tap turns
-  int recycles;         // Klondike: turns of the waste, -1 no limit
+  int draw;      // Klondike: cards a stock tap turns
+  int recycles;  // Klondike: turns of the waste, -1 no limit
   RulesChecker Checker() const { return spider ? RulesChecker::Spider() : RulesChecker::Klondike(draw, recycles); }
 };
 const std::vector<SoakVariant>& SoakVariants(bool spider);
@@ -55,8 +55,7 @@ const std::vector<SoakVariant>& SoakVariants(bool spider);
 // The deal of `game` for a variant, placed by the deal's formula from the
 // card definitions (suit and rank of card i), with its face-up cards; card
 // ids are the definitions' indices.
-CheckerPosition SoakModelDeal(const SoakVariant& variant, const std::vector<std::pair<int, int>>& cards,
-                              uint32_t game);
+CheckerPosition SoakModelDeal(const SoakVariant& variant, const std::vector<std::pair<int, int>>& cards, uint32_t game);
 
 SoakPiles SoakPilesOf(const CheckerPosition& pos);
 
