@@ -281,6 +281,8 @@ class Session {
 
   // The running command.
   std::deque<Command> m_queue;
+  std::string m_queueDialog = "-";  // the dialog open when the queue was made
+  bool m_queueMessageBox = false;
   std::optional<Command> m_command;
   Tag m_lastTag = Tag::None;  // of the command checked next
   int m_phase = 0;
@@ -507,6 +509,15 @@ DWORD Session::Step(DWORD dueInMs) {
 // session ends (its steps are played, or a check failed).
 bool Session::Next() {
   if (!Check()) return false;
+  const bool messageBox = wince::detail::messageBoxOpen();
+  if (m_dump.dialog != m_queueDialog || messageBox != m_queueMessageBox) {
+    // A dialog or message box came (a win, a loss, the time limit) or went:
+    // what was queued goes on as stray input, but for the picks from bars
+    // and menus that it no longer shows.
+    std::erase_if(m_queue, [](const Command& c) { return c.op == Op::Control || c.op == Op::Pick; });
+    m_queueDialog = m_dump.dialog;
+    m_queueMessageBox = messageBox;
+  }
   if (m_queue.empty()) {
     if (m_stepsLeft <= 0 && wince::modalDepth() == 0 && !m_killWanted) return false;
     for (int tries = 0; m_queue.empty() && tries < 10; ++tries) Generate();
