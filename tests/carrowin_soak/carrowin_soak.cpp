@@ -515,6 +515,11 @@ bool Session::Next() {
     // what was queued goes on as stray input, but for the picks from bars
     // and menus that it no longer shows.
     std::erase_if(m_queue, [](const Command& c) { return c.op == Op::Control || c.op == Op::Pick; });
+    // Nor does it look for what the game screen would have shown.
+    for (Command& c : m_queue) {
+      if (c.tag == Tag::KillPoint) m_killWanted = true;
+      c.tag = Tag::None;
+    }
     m_queueDialog = m_dump.dialog;
     m_queueMessageBox = messageBox;
   }
@@ -1055,7 +1060,9 @@ bool Session::Check() {
   const Tag tag = m_lastTag;
   m_lastTag = Tag::None;
   if (tag == Tag::HintFirst || tag == Tag::HintLast) return CheckHint(tag);
-  if (tag == Tag::KillPoint) {
+  if (tag == Tag::KillPoint && wince::modalDepth() > 0) {
+    m_killWanted = true;  // a dialog came meanwhile: the kill waits for the game screen
+  } else if (tag == Tag::KillPoint) {
     m_killSegment = static_cast<int>(m_segments.size()) - 1;
     m_killCommand = m_segments.back().size();
     m_killDump = m_dump;
