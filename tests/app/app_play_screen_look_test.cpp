@@ -223,7 +223,9 @@ TEST_F(PlayScreenLookTest, TheClockShowsEveryTimeWholeBetweenTheSoftKeys) {
     }
     EXPECT_TRUE(whole) << "not the whole time between the soft keys, from column " << first;
     EXPECT_LE(at + width, right.x) << "runs under the right soft key";
-    if (t.fitsFromTheBox) EXPECT_EQ(at, r.x) << "moved from the box's left edge";
+    if (t.fitsFromTheBox) {
+      EXPECT_EQ(at, r.x) << "moved from the box's left edge";
+    }
   }
   // Back from the longest to no time: the band shows what it did.
   game().gameClock().setElapsed(0);

@@ -33,8 +33,6 @@ class AppPlayersFormTest : public InstalledAppTest {
   }
 };
 
-}  // namespace
-
 TEST_F(AppPlayersFormTest, TheCursorRestsOnTheCurrentPlayerShownAmongEight) {
   startWithPlayer();
   for (const char16_t* name : {u"Bob", u"Cy", u"Dee", u"Eve", u"Flo", u"Gus", u"Hal"}) createPlayer(name);
@@ -58,3 +56,5 @@ TEST_F(AppPlayersFormTest, TheCursorRestsOnTheCurrentPlayerShownAmongEight) {
     frames(1);
   }
 }
+
+}  // namespace

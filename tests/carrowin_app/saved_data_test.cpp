@@ -177,7 +177,9 @@ void SavedDataTest::ReadAfterSettingAside(const std::function<void()>& damage) {
                                         u"is kept as \\registry.txt.damaged.1."))
       << wince::wideToUtf8(shown()[0].text);
   EXPECT_EQ(fs::status(file.string() + ".damaged.1").type(), kind);
-  if (large) EXPECT_EQ(fs::file_size(file.string() + ".damaged.1"), 70u << 20);
+  if (large) {
+    EXPECT_EQ(fs::file_size(file.string() + ".damaged.1"), 70u << 20);
+  }
   EXPECT_EQ(Main().Options().cardBack, 0u);
   PlaySome(5);
   const size_t history = Rules().History()->Count();

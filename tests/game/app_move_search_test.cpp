@@ -316,7 +316,9 @@ TEST(MoveSearch, ASultanWasteCardMayGoToAnEmptiedReserve) {
   EXPECT_TRUE(offers(game, card));
   for (int i = 0; i < game.kindCount(kPileReserve); ++i) {
     CAppCard* other = game.pileOf(kPileReserve, i)->topCard();
-    if (other && !game.foundationAccepts(other)) EXPECT_FALSE(offers(game, other));
+    if (other && !game.foundationAccepts(other)) {
+      EXPECT_FALSE(offers(game, other));
+    }
   }
   game.onPenDown(card->x() + 2, card->y() + 2);
   game.onPenMove(emptied->x() + 2, emptied->y() + 2);

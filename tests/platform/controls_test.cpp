@@ -98,7 +98,9 @@ TEST_F(ControlsTest, AStoredMapWithADamagedEntryIsRefused) {
     controls.init(nullptr, nullptr);
     EXPECT_EQ(controls.loadMap(), e.loads ? 0 : -1) << e.key;
     EXPECT_EQ(controls.mapEntry(13), e.loads ? QZ_NO_CONTROL : 8) << e.key;
-    if (e.loads) EXPECT_EQ(controls.mapEntry(e.key), e.control) << e.key;
+    if (e.loads) {
+      EXPECT_EQ(controls.mapEntry(e.key), e.control) << e.key;
+    }
   }
 }
 

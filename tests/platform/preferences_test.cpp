@@ -250,7 +250,9 @@ TEST_F(PreferencesTest, OverlongTitleIsRefused) {
   EXPECT_EQ(QZOpenPreferences(), -1);
   QZSetPreferencesOwner(longest.c_str(), kCreator);
   EXPECT_EQ(QZOpenPreferences(), 0);
-  EXPECT_TRUE(std::filesystem::exists(savePath(std::string(QZ_MAX_TITLE_CHARS, 'T') + "-Settings")));
+  std::string settings(QZ_MAX_TITLE_CHARS, 'T');
+  settings += "-Settings";
+  EXPECT_TRUE(std::filesystem::exists(savePath(settings)));
 }
 
 }  // namespace
