@@ -10,6 +10,7 @@
 #include "wince/host/file.h"
 #include "wince/host/registry.h"
 #include "wince/registry.h"
+#include "test_scratch.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class DeviceRoot : public testing::Environment {
   }
 
  private:
-  const std::filesystem::path m_root = std::filesystem::path(PELLWYN_TEST_TMP) / ("root-" + std::to_string(getpid()));
+  const std::filesystem::path m_root = testTmp() / "root";
 };
 
 [[maybe_unused]] testing::Environment* const kDeviceRoot = testing::AddGlobalTestEnvironment(new DeviceRoot);
