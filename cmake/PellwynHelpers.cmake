@@ -66,7 +66,8 @@ endfunction()
 # pellwyn_test_folder(NAME DIR DEPS ... [COSTS SUITE=SECONDS ...]): one
 # GoogleTest program of every .cpp in tests/DIR, registered with CTest. Tests
 # find their fixtures under PELLWYN_SOURCE_DIR and may write below
-# PELLWYN_TEST_TMP; the fixtures shared by several areas are in tests/common.
+# PELLWYN_TEST_TMP, each process in a folder of its own (testTmp() in
+# tests/common/test_scratch.h); the fixtures shared by several areas are in tests/common.
 # COSTS names the suites that run long, with their seconds on a quiet machine:
 # CTest starts them first, so that on few processors they do not start last
 # and run on alone after the rest (a fresh tree has no timings of its own).

@@ -8,6 +8,7 @@
 #include "ce_file.h"
 
 #include "wince/host/file.h"
+#include "test_scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,7 @@ namespace {
 class CeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(PELLWYN_TEST_TMP) /
+    root_ = testTmp() /
             (std::string("ce_file_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     ASSERT_TRUE(wince::setDeviceRoot(root_));

@@ -20,6 +20,7 @@
 #include "qz_screen.h"
 
 #include "wince/host/png_io.h"
+#include "test_scratch.h"
 
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -85,7 +86,7 @@ class GraphicsTest : public ::testing::Test {
     std::string error;
     const bool found = imgpack::readPng(golden, &expected, &error);
     if (!found || expected.pixels != actual.pixels || expected.width != width || expected.height != height) {
-      const std::string dir = std::string(PELLWYN_TEST_TMP);
+      const std::string dir = testTmp().string();
       std::string ignored;
       std::filesystem::create_directories(dir);
       imgpack::writePng(dir + "/" + name + ".png", actual, &ignored);

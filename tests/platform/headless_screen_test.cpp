@@ -18,6 +18,7 @@
 #include "wince/runtime.h"
 #include "wince/shell.h"
 #include "wince/window.h"
+#include "test_scratch.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int WINAPI screenWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
 }
 
 TEST(HeadlessProgram, ScreenshotOfTheFirstScreenMatchesItsGoldenPicture) {
-  const std::filesystem::path dir = std::filesystem::path(PELLWYN_TEST_TMP) / "headless_screen";
+  const std::filesystem::path dir = testTmp() / "headless_screen";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "root");
   const std::string shot = (dir / "screen.png").string();

@@ -26,6 +26,7 @@
 #include "wince/host/thread.h"
 #include "wince/host/window.h"
 #include "wince/wince.h"
+#include "test_scratch.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(SystemQueries, ProcessorAndCompany) {
 }
 
 TEST(SystemFolders, CreateDirectoryPathMakesEveryFolder) {
-  const fs::path root = fs::path(PELLWYN_TEST_TMP) / "system.folders";
+  const fs::path root = testTmp() / "system.folders";
   fs::remove_all(root);
   ASSERT_TRUE(wince::setDeviceRoot(root));
   EXPECT_EQ(QZCreateDirectoryPath(u"\\My Documents\\Pellwyn\\Saves"), 0);
@@ -184,7 +185,7 @@ class ProgramWindowTest : public ::testing::Test {
     wince::setInstanceNamespace(("system-" + std::to_string(getpid())).c_str());
     wince::useVirtualClock(1000);
     ASSERT_TRUE(wince::selectDeviceProfile("smartphone"));
-    const fs::path root = fs::path(PELLWYN_TEST_TMP) / "system.windows";
+    const fs::path root = testTmp() / "system.windows";
     fs::remove_all(root);
     ASSERT_TRUE(wince::setDeviceRoot(root));
     wince::reloadRegistry();

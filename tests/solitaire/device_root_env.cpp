@@ -1,7 +1,6 @@
 // Tests run as parallel processes: each keeps its registry file in a device
 // root of its own below the test scratch folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,12 +9,14 @@
 #include "wince/host/file.h"
 #include "wince/host/registry.h"
 #include "wince/registry.h"
+#include "test_scratch.h"
 
 namespace {
 
 class DeviceRoot : public testing::Environment {
  public:
   void SetUp() override {
+    m_root = testTmp() / "root";
     std::filesystem::remove_all(m_root);
     ASSERT_TRUE(wince::setDeviceRoot(m_root));
     wince::reloadRegistry();
@@ -26,7 +27,7 @@ class DeviceRoot : public testing::Environment {
   }
 
  private:
-  const std::filesystem::path m_root = std::filesystem::path(PELLWYN_TEST_TMP) / ("root-" + std::to_string(getpid()));
+  std::filesystem::path m_root;
 };
 
 [[maybe_unused]] testing::Environment* const kDeviceRoot = testing::AddGlobalTestEnvironment(new DeviceRoot);

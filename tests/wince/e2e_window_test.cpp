@@ -12,6 +12,7 @@
 
 #include "../common/wait_until.h"
 #include "wince/host/png_io.h"
+#include "test_scratch.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class WindowRun {
 
 TEST(E2eWindow, PellwynOpensItsWindowUnderXvfb) {
   if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  const fs::path dir = fs::path(PELLWYN_TEST_TMP) / "E2eWindow";
+  const fs::path dir = testTmp() / "E2eWindow";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path program = fs::path(PELLWYN_BINARY_DIR) / "programs" / "pellwyn";

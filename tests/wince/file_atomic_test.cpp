@@ -18,6 +18,7 @@
 #include "wince/host/registry.h"
 #include "wince/registry.h"
 #include "wince/system.h"
+#include "test_scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +114,7 @@ TEST(AtomicWrite, AWriteCutShortBeforeTheRenameKeepsTheOldFileAndLeavesNoTempora
   int index = 0;
   for (const Site& site : kSites) {
     SCOPED_TRACE(site.name);
-    const fs::path root = fs::path(PELLWYN_TEST_TMP) / ("atomic_write_" + std::to_string(index++));
+    const fs::path root = testTmp() / ("atomic_write_" + std::to_string(index++));
     fs::remove_all(root);
     fs::remove_all(root.parent_path() / (root.filename().string() + "-build"));
     ASSERT_TRUE(wince::setDeviceRoot(root));
@@ -139,7 +140,7 @@ TEST(AtomicWrite, AWriteCutShortBeforeTheRenameKeepsTheOldFileAndLeavesNoTempora
 }
 
 TEST(AtomicWrite, AProgramSeesWhyASaveFailed) {
-  const fs::path root = fs::path(PELLWYN_TEST_TMP) / "atomic_write_errors";
+  const fs::path root = testTmp() / "atomic_write_errors";
   fs::remove_all(root);
   ASSERT_TRUE(wince::setDeviceRoot(root));
   EXPECT_FALSE(wince::writeDeviceFileAtomically(u"\\No Such Folder\\save.dat", "x", 1));
@@ -200,7 +201,7 @@ TEST(AtomicWrite, ReplacesARegularFileFollowsALinkAndRefusesAnythingElse) {
   int index = 0;
   for (const Target& target : kTargets) {
     SCOPED_TRACE(target.name);
-    const fs::path folder = fs::path(PELLWYN_TEST_TMP) / ("atomic_target_" + std::to_string(index++));
+    const fs::path folder = testTmp() / ("atomic_target_" + std::to_string(index++));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path at = folder / "out.bin";

@@ -16,6 +16,7 @@
 #include "wince/system.h"
 #include "wince/text.h"
 #include "wince/thread.h"
+#include "test_scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ namespace {
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(PELLWYN_TEST_TMP) /
+    root_ = testTmp() /
             (std::string("file_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     ASSERT_TRUE(wince::setDeviceRoot(root_));

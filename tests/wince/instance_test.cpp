@@ -15,6 +15,7 @@
 #include "wince/host/clock.h"
 #include "wince/host/window.h"
 #include "wince/window.h"
+#include "test_scratch.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ class OtherProcess {
 TEST(SingleInstance, OneInstanceRunsPerDeviceRootNotPerUser) {
   const OwnRuntimeFolder folder;
   const std::string ns = "instance-root-" + std::to_string(getpid());
-  const std::filesystem::path roots = std::filesystem::path(PELLWYN_TEST_TMP) / "instance-roots";
+  const std::filesystem::path roots = testTmp() / "instance-roots";
   std::filesystem::remove_all(roots);
   const OtherProcess first(roots / "a", ns, kClass);
   ASSERT_TRUE(first.started());
@@ -245,7 +246,7 @@ TEST(SingleInstance, OneInstanceRunsPerDeviceRootNotPerUser) {
 TEST(SingleInstance, AStartRefusedForARunningInstanceSaysWhyAndFails) {
   const OwnRuntimeFolder folder;
   const std::string ns = "instance-refused-" + std::to_string(getpid());
-  const std::filesystem::path roots = std::filesystem::path(PELLWYN_TEST_TMP) / "instance-refused";
+  const std::filesystem::path roots = testTmp() / "instance-refused";
   std::filesystem::remove_all(roots);
   const OtherProcess first(roots / "a", ns, u"TestMain");
   ASSERT_TRUE(first.started());

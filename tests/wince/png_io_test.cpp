@@ -5,11 +5,12 @@
 #include <fstream>
 
 #include "wince/host/png_io.h"
+#include "test_scratch.h"
 
 namespace {
 
 std::string tempPath(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::path(PELLWYN_TEST_TMP) / "png";
+  std::filesystem::path dir = testTmp() / "png";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

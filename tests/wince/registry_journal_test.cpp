@@ -17,6 +17,7 @@
 #include "wince/host/registry.h"
 #include "wince/registry.h"
 #include "wince/system.h"
+#include "test_scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ namespace {
 class RegistryJournal : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(PELLWYN_TEST_TMP) /
+    root_ = testTmp() /
             (std::string("journal_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     ASSERT_TRUE(wince::setDeviceRoot(root_));

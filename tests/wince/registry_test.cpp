@@ -20,6 +20,7 @@
 #include "wince/host/text.h"
 #include "wince/system.h"
 #include "wince/text.h"
+#include "test_scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,7 @@ namespace {
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(PELLWYN_TEST_TMP) /
+    root_ = testTmp() /
             (std::string("registry_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     ASSERT_TRUE(wince::setDeviceRoot(root_));

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "rc_script.h"
+#include "test_scratch.h"
 
 namespace {
 
-rc::Script parseTestScript(const std::string& text) { return rc::parseScript(text, PELLWYN_TEST_TMP, "t.rc"); }
+rc::Script parseTestScript(const std::string& text) { return rc::parseScript(text, testTmp(), "t.rc"); }
 
 // The script is refused with a message that holds `message`.
 void expectRefused(const std::string& script, const std::string& message) {

@@ -13,14 +13,13 @@
 #include "wince/host/runtime.h"
 #include "wince/runtime.h"
 #include "wince/wince.h"
+#include "test_scratch.h"
 
 namespace runtime_test {
 
 // A folder of its own for the running test, emptied first.
 inline std::filesystem::path testFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir =
-      std::filesystem::path(PELLWYN_TEST_TMP) / (std::string(info->test_suite_name()) + "." + info->name());
+  const std::filesystem::path dir = scratchFolder();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -6,6 +6,7 @@
 
 #include "script.h"
 #include "wince/window.h"
+#include "test_scratch.h"
 
 using wince::detail::parseScript;
 using wince::detail::ScriptCommand;
@@ -128,15 +129,15 @@ TEST(ScriptParser, AByteOrderMarkAndTheLongestWaitAreTaken) {
 
 // Refused at once: a pipe with no writer holds no read.
 TEST(ScriptParser, AFileThatIsNoScriptIsAnError) {
-  const std::string pipe = std::string(PELLWYN_TEST_TMP) + "/script-pipe";
+  const std::string pipe = testTmp().string() + "/script-pipe";
   std::remove(pipe.c_str());
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string path;
     const char* error;
   } cases[] = {
-      {std::string(PELLWYN_TEST_TMP) + "/no-such-script.txt", "cannot read"},
-      {PELLWYN_TEST_TMP, "is a folder, not a file"},
+      {testTmp().string() + "/no-such-script.txt", "cannot read"},
+      {testTmp().string(), "is a folder, not a file"},
       {"/dev/zero", "/dev/zero is a device, not a file"},
       {pipe, "script-pipe is a pipe, not a file"},
   };

@@ -16,6 +16,7 @@
 #include "wince/audio.h"
 #include "wince/host/audio.h"
 #include "wince/host/clock.h"
+#include "test_scratch.h"
 
 namespace {
 
@@ -56,9 +57,8 @@ WAVEFORMATEX stereo16(DWORD rate = 22050) {
 class WaveOut : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = std::string(PELLWYN_TEST_TMP) + "/capture-" +
+    path = testTmp().string() + "/capture-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
-    std::system(("mkdir -p " + std::string(PELLWYN_TEST_TMP)).c_str());
     wince::selectWaveOutBackend(wince::WaveOutBackend::Capture, path);
     const WAVEFORMATEX f = stereo16();
     ASSERT_EQ(waveOutOpen(&hwo, 0, &f, reinterpret_cast<DWORD_PTR>(&record), reinterpret_cast<DWORD_PTR>(&log),

@@ -9,6 +9,7 @@
 # pictures or more between the one before and the one after.
 #   carrowin_drag.sh PROGRAM MAKER LINE PROBE WORK
 set -eu
+. "$(dirname "$0")/own_display.sh"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
@@ -18,13 +19,7 @@ mkdir -p "$work"
 cd "$work"
 export WINCE_INSTANCE_NAMESPACE="carrowin-drag-$$"
 
-# A virtual X server of its own: the server takes the first free display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> display.txt > xvfb-log.txt 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 300); do [ -s display.txt ] && break; sleep 0.1; done
-[ -s display.txt ] || { echo "Xvfb did not start"; cat xvfb-log.txt; exit 1; }
-export DISPLAY=":$(cat display.txt)"
+own_display 1280x1024x24
 
 # The line's deal, saved in deal/root; its script names where the cards are:
 # the first drag takes a column's card to a foundation, the first tap is the

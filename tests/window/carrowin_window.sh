@@ -9,25 +9,26 @@
 # on any desktop: full screen is asked of it.
 #   carrowin_window.sh PROGRAM WORK
 set -eu
-if [ "${1:-}" != --inside ]; then
-  for tool in xvfb-run xdotool xprop xwininfo openbox; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-  done
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$@"
-fi
-program=$(realpath "$2") work=$3
+. "$(dirname "$0")/own_display.sh"
+for tool in Xvfb xdotool xprop xwininfo openbox; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+program=$(realpath "$1") work=$2
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 export WINCE_INSTANCE_NAMESPACE="carrowin-window-$$"
+own_display 1280x1024x24
 openbox > wm-log.txt 2>&1 &
 wm=$!
 # A window made while the window manager is still starting can wait for an
 # answer that never comes: the program starts once the manager is up.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm" 2>/dev/null || break
   sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "openbox did not start"; cat wm-log.txt; exit 1; }
 
 # The program dumps its state and its window every 200 ms for two minutes at
 # most (a guard against a hang); it is closed once the checks are done.

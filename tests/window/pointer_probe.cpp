@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,6 +34,7 @@ namespace {
 constexpr int64_t kRestMs = 500;
 constexpr int64_t kSettleMs = 300;
 constexpr int64_t kGiveUpMs = 10000;
+constexpr int64_t kRestLookMs = 20;
 
 int64_t nowUs() {
   timespec t{};
@@ -73,9 +75,13 @@ class Probe {
     XImage* image = XGetImage(display_, window_, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
                               AllPlanes, ZPixmap);
     if (image == nullptr) fail("the window cannot be read");
+    // Row by row through the standard library's hash: the loop stays short
+    // in the instrumented build, so that looking does not slow the machine.
+    const size_t rowBytes = static_cast<size_t>(r.w) * static_cast<size_t>(image->bits_per_pixel) / 8;
     uint64_t hash = 1469598103934665603ull;
     for (int y = 0; y < r.h; ++y) {
-      for (int x = 0; x < r.w; ++x) hash = (hash ^ XGetPixel(image, x, y)) * 1099511628211ull;
+      const std::string_view row(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, rowBytes);
+      hash = (hash ^ std::hash<std::string_view>{}(row)) * 1099511628211ull;
     }
     XDestroyImage(image);
     return hash;
@@ -91,7 +97,11 @@ class Probe {
   }
 
   // The pictures the rectangle `watched` shows from `first` on, each change
-  // with its time (µs), until `rest` has shown the same for restMs.
+  // with the time (µs) the look that saw it ended, until `rest` has shown the
+  // same for restMs. The rectangle is looked at every millisecond, the rest
+  // (the larger) every kRestLookMs: a picture shown for one refresh is seen,
+  // a change is timed as it shows rather than after a look at the whole
+  // table, and the probe leaves the processors to the program in between.
   struct Seen {
     int64_t at;
     uint64_t picture;
@@ -100,17 +110,22 @@ class Probe {
     std::vector<Seen> seen{{nowUs(), first}};
     uint64_t resting = look(rest);
     int64_t restingSince = seen.front().at;
+    int64_t restLookedAt = restingSince;
     const int64_t giveUp = restingSince + kGiveUpMs * 1000;
     for (;;) {
+      sleepUntilUs(nowUs() + 1000);
       const uint64_t picture = look(watched);
-      const uint64_t all = look(rest);
       const int64_t at = nowUs();
       if (picture != seen.back().picture) seen.push_back({at, picture});
-      if (all != resting) {
-        resting = all;
-        restingSince = at;
-      } else if (at - restingSince >= restMs * 1000) {
-        return seen;
+      if (at - restLookedAt >= kRestLookMs * 1000) {
+        restLookedAt = at;
+        const uint64_t all = look(rest);
+        if (all != resting) {
+          resting = all;
+          restingSince = at;
+        } else if (at - restingSince >= restMs * 1000) {
+          return seen;
+        }
       }
       if (at > giveUp) fail("the window never came to rest");
     }
