@@ -532,7 +532,8 @@ void CAppGameForm::settingsShowCardsOff() {
 
 Handled CAppGameForm::onKeyEvent(const QZFKeyEvent& key) {
   if (!game_) return Handled::kPassOn;
-  game_->gameClock().start();
+  // A key starts the clock, as the pen does, unless the game is over.
+  if (!isGameOver()) game_->gameClock().start();
   settingsShowCardsOff();
   const bool mirrored = game_->option(kOptionMirror) != 0;
   switch (key.code) {

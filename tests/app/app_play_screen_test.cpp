@@ -126,7 +126,8 @@ TEST_F(PlayScreenTest, TheClockCountsAgainOnceTheFormsOverThePlayScreenClose) {
 }
 
 // A game that is over keeps its clock stopped when the form over it closes
-// (here the game-over form of a game without moves, and the rules over it).
+// (here the game-over form of a game without moves, and the rules over it),
+// and when a key comes after.
 TEST_F(PlayScreenTest, TheClockStaysStoppedOnAFinishedGameWhenTheFormsOverItClose) {
   deal(kGameKlondike, 1);
   const CObjectTimer& clock = game().gameClock();
@@ -148,6 +149,8 @@ TEST_F(PlayScreenTest, TheClockStaysStoppedOnAFinishedGameWhenTheFormsOverItClos
     EXPECT_FALSE(clock.isRunning()) << formId;
   }
   ASSERT_TRUE(form_->isActive()) << forms();
+  press(kQZFKeyDown);
+  EXPECT_FALSE(clock.isRunning());
   wince::advanceClock(3000);
   frames(1);
   EXPECT_EQ(clock.getElapsed(), stopped);

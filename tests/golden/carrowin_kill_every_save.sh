@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # A Carrowin build killed at every replacement of a device file in turn
 # (WINCE_KILL_AT_REPLACE=N, N = 1, 2, ... until a run ends by itself), in two
-# sequences of acts: a start, a move, Undo, the move again, Restart, a move,
-# New Game and the close;
-# and a start, the last move of a won game, its name, its best times and the
-# next deal. After each kill the next start must show the game as it was
-# before the act in progress or after it (after a won game: any new deal),
-# each game counted once, each best time entered at most once, and no
-# message at all: a kill damages no file and makes no game unreadable.
+# sequences of acts: a start, a move, Undo, the move again, the device's
+# sleep, Restart, a move, New Game and the close;
+# and a start, the last move of a won game, the device's sleep while its
+# name is asked, its name, its best times and the next deal. After each
+# kill the next start must show the game as it was before the act in
+# progress or after it (after a won game: any new deal, never the won game
+# again), each game counted once, each best time entered at most once, the
+# seconds played up to the last act, and no message at all: a kill damages
+# no file and makes no game unreadable. A kill right after each act, with
+# no replacement in progress, must keep that act.
 #   carrowin_kill_every_save.sh PROGRAM MAKER LINE WORK
 # MAKER (carrowin_win_script) leaves the deal of the winning LINE saved in
 # WORK/root and writes the script that wins it.
@@ -52,6 +55,43 @@ counts() {
 # is won, and the cards of every pile.
 state() { grep -E '^(game|undo|won|pile) ' "$1"; }
 field() { sed -n "s/^$2 //p" "$1"; }
+# seconds DUMP: the seconds the game's clock shows.
+seconds() { sed -n -E 's/^clock ([0-9]+).*/\1/p' "$1"; }
+# shown DUMP COUNTS: the game of DUMP for a message.
+shown() {
+  echo "counts ${2//./ } (played won entered), $(seconds "$1") seconds"
+  state "$1" | head -4
+}
+
+# next_start WHAT: the start after a kill: its dump in $name.check; it says
+# nothing and finds no damaged file.
+next_start() {
+  local status=0
+  printf 'wait 200\ndump %s\nkill\n' "$work/$name.check" >"$work/check.txt"
+  { "$program" --headless --root "$root" --script "$work/check.txt" >"$work/check.log" 2>&1; } 2>/dev/null || status=$?
+  [ "$status" = 137 ] || fail "$name: $1: the next start ended with $status (see $work/check.log)"
+  ! grep -q '^message-box:' "$work/$name.check" ||
+    fail "$name: $1: the next start said: $(grep '^message-box:' "$work/$name.check")"
+  ! compgen -G "$root/registry.txt.damaged.*" >/dev/null || fail "$name: $1 damaged the registry file"
+}
+# kept K...: whether the next start ($name.check, counts $seen) shows the
+# state after one of the acts K: its cards and counts (a won game counted
+# and gone: a new deal), at most a second short of its clock. A won game is
+# never back.
+kept() {
+  local k check=$work/$name.check
+  [ "$(field "$check" won)" = 0 ] || return 1
+  for k in "$@"; do
+    [ "$k" -le "$last" ] && [ "$seen" = "${expected[k]//./ }" ] || continue
+    if [ "$(state "$check")" = "$(state "$work/$name.ref.$k")" ]; then
+      [ "$(seconds "$check")" -ge $(($(seconds "$work/$name.ref.$k") - 1)) ] && return 0
+    elif [[ "$ends" == *" $k "* || ("$k" -gt 0 && "$ends" == *" $((k - 1)) "*) ]] &&
+      [ "$(field "$check" undo)" = 0 ]; then
+      return 0  # the won game counted and gone: a new deal
+    fi
+  done
+  return 1
+}
 
 # sweep NAME ACTS STEPS COUNTS ENDS: ACTS is a script (without dumps) whose
 # acts are separated by lines "step"; the state after act k is dumped as
@@ -99,39 +139,45 @@ sweep() {
     done_k=-1
     while [ -f "$work/$name.step.$((done_k + 1))" ]; do done_k=$((done_k + 1)); done
     [ "$done_k" -ge 0 ] || done_k=0  # killed during the start: the state before it is step 0
-    printf 'wait 200\ndump %s\nkill\n' "$work/$name.check" >"$work/check.txt"
-    status=0
-    { "$program" --headless --root "$root" --script "$work/check.txt" >"$work/check.log" 2>&1; } 2>/dev/null || status=$?
-    [ "$status" = 137 ] || fail "$name: kill $n: the next start ended with $status (see $work/check.log)"
-    ! grep -q '^message-box:' "$work/$name.check" ||
-      fail "$name: kill $n (after act $done_k): the next start said: $(grep '^message-box:' "$work/$name.check")"
-    ! compgen -G "$root/registry.txt.damaged.*" >/dev/null || fail "$name: kill $n damaged the registry file"
+    next_start "kill $n (after act $done_k)"
     seen=$(counts)
-    match=
-    for k in $done_k $((done_k + 1)); do
-      [ "$k" -le "$last" ] || continue
-      if [ "$(state "$work/$name.check")" = "$(state "$work/$name.ref.$k")" ] && [ "$seen" = "${expected[k]//./ }" ]; then
-        match=$k
-      elif [[ "$ends" == *" $k "* || ("$k" -gt 0 && "$ends" == *" $((k - 1)) "*) ]] && [ "$seen" = "${expected[k]//./ }" ] &&
-        [ "$(field "$work/$name.check" undo)" = 0 ] && [ "$(field "$work/$name.check" won)" = 0 ]; then
-        match=$k  # the won game counted and gone: a new deal
-      fi
-    done
-    [ -n "$match" ] || fail "$name: kill $n during act $((done_k + 1)): the next start shows
-$(state "$work/$name.check" | head -4)
-with counts $seen (played won entered); before the act: counts ${expected[done_k]}
-$(state "$work/$name.ref.$done_k" | head -4)"
+    kept "$done_k" $((done_k + 1)) ||
+      fail "$name: kill $n during act $((done_k + 1)): the next start shows
+$(shown "$work/$name.check" "$seen")
+before the act:
+$(shown "$work/$name.ref.$done_k" "${expected[done_k]}")"
   done
   echo "$name: $((n - 1)) kills, each followed by a start that lost at most the act in progress"
+  # A kill right after each act, when no replacement is in progress: the
+  # next start shows that act.
+  for ((k = 1; k <= last; ++k)); do
+    rm -rf "$root" "$work/$name".step.*
+    cp -a "$base" "$root"
+    { sed "/^dump .*\.step\.$k\$/q" "$work/$name.txt"; echo kill; } >"$work/$name.after.txt"
+    status=0
+    { "$program" --headless --root "$root" --script "$work/$name.after.txt" >"$work/$name.kill.log" 2>&1; } 2>/dev/null ||
+      status=$?
+    [ "$status" = 137 ] || fail "$name: the acts up to $k ended with $status (see $work/$name.kill.log)"
+    next_start "kill after act $k"
+    seen=$(counts)
+    kept "$k" || fail "$name: a kill after act $k: the next start shows
+$(shown "$work/$name.check" "$seen")
+after the act:
+$(shown "$work/$name.ref.$k" "${expected[k]}")"
+  done
+  echo "$name: a kill right after each of its $last acts kept it"
 }
 
-# The acts of a game: a move, Undo, the move again, Restart, the same move,
-# New Game; then the close.
+# The acts of a game: a move, Undo, the move again, five seconds and the
+# device's sleep, Restart, the same move, New Game; then the close.
 sweep acts "$first_move
 step
 tapcontrol 40002
 step
 $first_move
+step
+wait 5000
+suspend
 step
 tapcontrol 40004
 pick Restart Game
@@ -140,10 +186,11 @@ $first_move
 step
 tapcontrol 40004
 pick New Game
-step" "0.0.0 0.0.0 0.0.0 0.0.0 1.0.0 1.0.0 2.0.0" ""
+step" "0.0.0 0.0.0 0.0.0 0.0.0 0.0.0 1.0.0 1.0.0 2.0.0" ""
 
 # The won game: the line played up to its last move without a kill, then the
-# last move, the name and the best times, and the next deal.
+# last move, the device's sleep while the name is asked, the name and the
+# best times, and the next deal.
 rm -rf "$root"
 "$maker" "$line" "$work" >"$work/maker.log" 2>&1
 sed -n "1,$((last_at - 1))p" "$script" | grep -v '^dump ' >"$work/prefix.txt"
@@ -151,10 +198,12 @@ sed -n "1,$((last_at - 1))p" "$script" | grep -v '^dump ' >"$work/prefix.txt"
   fail "the line up to its last move ended with $? (see $work/prefix.log)"
 sweep win "$last_move
 step
+suspend
+step
 tapcontrol 1007
 char Stylus
 key press softkey1
 step
 key press softkey1
-step" "0.0.0 1.1.0 1.1.1 1.1.1" "1"
+step" "0.0.0 1.1.0 1.1.0 1.1.1 1.1.1" "1 2"
 echo "carrowin_kill_every_save: every kill lost at most the act in progress, counted nothing twice and told nothing"

@@ -8,7 +8,7 @@ from the dumped cards alone:
 - a hint names a legal move;
 - "No moves left." shows only when the rules leave no move that changes the
   game;
-- a won game shows a won table;
+- a won game shows a won table, and its clock stands still;
 - the play screen, the game-over and the game-won form are open once at most;
 - a game left and started again is the same position;
 - undo all the way back gives the deal (worked out from the deal number by
@@ -184,6 +184,20 @@ def check_dump(d):
             raise Failure(f'"No moves left." while {move}')
 
 
+def check_clock(stopped, d):
+    """The clock of a won game stops once a form comes over the play screen
+    and stays stopped while the game is there; stopped is the dump that
+    stopped it (or None). Raises Failure when it ran on; returns the new
+    stopped dump."""
+    if d["piles"] is None or not d.get("won"):
+        return None
+    if stopped is None or any(stopped.get(k) != d.get(k) for k in ("type", "deal", "undo")):
+        return d if d["forms"] and d["forms"][-1] != GAME_FORM else None
+    if d["seconds"] != stopped["seconds"]:
+        raise Failure(f"the clock of the won game ran on from {stopped['seconds']} to {d['seconds']} seconds")
+    return stopped
+
+
 def playing(d):
     """The game form is on top and the game can take undo and redo keys."""
     return (d["piles"] is not None and d["forms"] and d["forms"][-1] == GAME_FORM and d.get("still") == 1
@@ -310,9 +324,11 @@ class Run:
         self.failing = (script, None)
         dumps = self.play(script)
         self.counts["starts"] += 1
+        stopped = None
         for d, what, count in dumps:
             self.failing = (script, count)
             check_dump(d)
+            stopped = check_clock(stopped, d)
             self.count(d)
         return dumps
 
