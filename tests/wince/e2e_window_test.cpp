@@ -52,8 +52,11 @@ class WindowRun {
   bool start(const fs::path& program) const {
     // X and SDL keep some allocations for the life of the process; only the
     // program's own leaks matter, and the headless tests look for those.
+    // The server never resets: one that resets when its last client leaves
+    // turns away a connection made during the reset (SDL opens and closes
+    // one before the one it keeps).
     const std::string command = "(ASAN_OPTIONS=detect_leaks=0 WINCE_INSTANCE_NAMESPACE=e2e-window xvfb-run -a -s "
-                                "'-screen 0 640x800x24' sh -c 'echo $$ >\"$0\"; exec \"$1\" --root \"$2\" --script "
+                                "'-screen 0 640x800x24 -noreset' sh -c 'echo $$ >\"$0\"; exec \"$1\" --root \"$2\" --script "
                                 "\"$3\"' " +
                                 (dir_ / "pid").string() + " " + program.string() + " " + (dir_ / "root").string() +
                                 " " + (dir_ / "script.txt").string() + " >" + (dir_ / "log.txt").string() +

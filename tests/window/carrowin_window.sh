@@ -44,7 +44,9 @@ fail() { echo "$1"; [ -z "${2:-}" ] || cat "$2"; stop; exit 1; }
 # latest: the number of the newest complete step (its successor's dump is
 # there), 0 before the first.
 latest() { local n=1; while [ -f "state-$((n + 1)).txt" ]; do n=$((n + 1)); done; echo $((n - 1)); }
-# settle: the number of a step begun after everything done so far.
+# settle: step becomes the number of a step begun after everything done so
+# far. (It sets step rather than printing it: a failure inside a command
+# substitution would end only the substitution.)
 settle() {
   local from give_up=$((SECONDS + 120))
   from=$(latest)
@@ -52,7 +54,7 @@ settle() {
     [ $SECONDS -lt $give_up ] && kill -0 "$pid" 2>/dev/null || fail "the program stopped" log.txt
     sleep 0.1
   done
-  latest
+  step=$(latest)
 }
 # size PNG: its width and height.
 size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'; }
@@ -63,16 +65,16 @@ picture_is() { [ "$(size "window-$step.png")" = "$1" ]; }
 # then the step that showed it.
 shown() {
   local give_up=$((SECONDS + 30))
-  step=$(settle)
+  settle
   until "$@"; do
     [ $SECONDS -lt $give_up ] || return 1
-    step=$(settle)
+    settle
   done
 }
 # stock N: the cards of the stock (pile 0) in step N's dump.
 stock() { sed -n 's/^pile 0 at [0-9]* [0-9]*://p' "state-$1.txt"; }
 
-step=$(settle)
+settle
 # 80 % of the display's 1024 rows holds the 640 of zoom 1, not the 1280 of zoom 2.
 [ "$(size "window-$step.png")" = 480x640 ] || fail "the first window is $(size "window-$step.png"), not 480x640"
 window=$(xdotool search --sync --name '^Carrowin Klondike$' | head -1)
@@ -89,7 +91,7 @@ before=$(stock "$step")
 
 # On the left border, level with the stock.
 xdotool mousemove --window "$window" 5 130 click 1
-step=$(settle)
+settle
 [ "$(stock "$step")" = "$before" ] || fail "a click on the border dealt from the stock" "state-$step.txt"
 
 # Device pixel 54,122, near the stock card's lower right corner (it covers

@@ -84,7 +84,8 @@ for run in "pellwyn TERM" "carrowin INT"; do
     fail "SIGTERM or SIGINT did not close $name headless (status $status)" "headless-$name.txt"
 done
 
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3> display.txt > xvfb-log.txt 2>&1 &
+# (-noreset: see own_display.sh.)
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3> display.txt > xvfb-log.txt 2>&1 &
 xvfb=$!
 pids+=($xvfb)
 until_true test -s display.txt || fail "Xvfb did not start" xvfb-log.txt
