@@ -254,6 +254,12 @@ class SdlBackend : public Backend {
   // focus.
   void raise() override {
     if (displayLost_) return;
+    // SDL's word on the window is what it last read from the desktop: a
+    // program busy when the request came (a loaded machine) may not yet have
+    // read that its window was minimised, and a raise of what SDL takes for
+    // a shown window does not bring it back.
+    SDL_PumpEvents();
+    if (displayLost_) return;
     SDL_ShowWindow(window_);
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
     SDL_RaiseWindow(window_);
