@@ -22,21 +22,24 @@ mkdir -p "$work"
 cd "$work"
 export WINCE_INSTANCE_NAMESPACE="desktop-window-$$"
 export ASAN_OPTIONS=detect_leaks=0
-# Every program runs under a guard that ends it after two minutes.
+# Every program runs under a guard that ends it after two minutes; a signal
+# sent to the guard reaches the program, and its status is the program's.
 guard() { timeout -s KILL 120 "$@"; }
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; }
+# What the test started is ended with it, however it ends: nothing is left
+# running (a guard that is told to end ends its program).
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
-# launch LOG PROGRAM ARGUMENTS...: starts the program in the background (its
-# process id in $p), ended by force after two minutes.
+# launch LOG PROGRAM ARGUMENTS...: starts the program in the background under
+# the guard (the guard's process id in $p), which passes a signal on to the
+# program alone (without --foreground it would send it twice: to the program
+# and to its process group).
 launch() {
   local log=$1
   shift
-  "$@" > "$log" 2>&1 &
+  timeout --foreground -s KILL 120 "$@" > "$log" 2>&1 &
   p=$!
   pids+=($p)
-  (sleep 120; kill -9 "$p") > /dev/null 2>&1 &
-  pids+=($!)
 }
 fail() {
   echo "$1"
