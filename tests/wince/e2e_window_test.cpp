@@ -52,9 +52,9 @@ class WindowRun {
   bool start(const fs::path& program) const {
     // X and SDL keep some allocations for the life of the process; only the
     // program's own leaks matter, and the headless tests look for those.
-    // The server never resets: one that resets when its last client leaves
-    // turns away a connection made during the reset (SDL opens and closes
-    // one before the one it keeps).
+    // The server never resets, as the window tests' own do (see
+    // tests/window/own_display.sh): one that resets when its last client
+    // leaves turns away a connection made during the reset.
     const std::string command = "(ASAN_OPTIONS=detect_leaks=0 WINCE_INSTANCE_NAMESPACE=e2e-window xvfb-run -a -s "
                                 "'-screen 0 640x800x24 -noreset' sh -c 'echo $$ >\"$0\"; exec \"$1\" --root \"$2\" --script "
                                 "\"$3\"' " +
