@@ -395,6 +395,18 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
          return replaced(t, data + size, size + replaced(data, "\"data\"", "\"name\""));
        },
        {"gameState/data"}, 0},
+      // And a swapped value at a key's start named as the last key's last one.
+      {"two values of a key swapped, the first named as the last key's last",
+       [&](const std::string& t) {
+         return replaced(t, name + playMode, replaced(playMode, "\"playMode\"", "\"size\"") + name);
+       },
+       {"prefs/playMode"}, 0},
+      // The moved line alone is out of place; the later copy is the key's.
+      {"a value line moved after the next one, and written again there",
+       [&](const std::string& t) {
+         return replaced(t, playMode + timeLimit, timeLimit + playMode + replaced(timeLimit, "3", "9"));
+       },
+       {"prefs/timeLimit"}, 1},
       // A line left out far before the swap costs it nothing.
       {"an unknown record, and two values of a key swapped",
        [&](const std::string& t) {
