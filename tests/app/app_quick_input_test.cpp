@@ -211,6 +211,8 @@ enum class Pace {
   kAceGoesUp,     // two more taps on the column 150 ms apart while the ace the move
                   // uncovered goes up by itself, then a turn of the stock
                   // (automatic moves, one-touch play)
+  kArrow,         // an arrow 20 ms after the tap, which lands the cards (one-touch play)
+  kSelect,        // Select 20 ms after the tap, which lands the cards (one-touch play)
 };
 
 struct QuickCase {
@@ -291,6 +293,14 @@ TEST_P(QuickInputCaseTest, InputWhileTheCardsOfAMoveFlyLeavesASoundTable) {
       EXPECT_EQ(table(), both);
       break;
     }
+    case Pace::kArrow:
+    case Pace::kSelect:
+      tapCard(move);
+      pause(20);
+      ASSERT_GT(game().animatingCount(), 0);
+      press(c.pace == Pace::kArrow ? kQZFKeyDown : kQZFKeyReturn);
+      EXPECT_EQ(game().animatingCount(), 0) << "the key left the cards of the move in flight";
+      break;
     case Pace::kRestart:
       tapCard(move);
       pause(20);
@@ -310,6 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QuickCase{"KlondikeSecondMove", kGameKlondike, Pace::kSecondMove},
                     QuickCase{"KlondikeRestart", kGameKlondike, Pace::kRestart},
                     QuickCase{"KlondikeAceGoesUp", kGameKlondike, Pace::kAceGoesUp},
+                    QuickCase{"KlondikeArrow", kGameKlondike, Pace::kArrow},
+                    QuickCase{"KlondikeSelect", kGameKlondike, Pace::kSelect},
                     QuickCase{"YukonDoubleTap", kGameYukon, Pace::kDoubleTap},
                     QuickCase{"YukonQuickSelects", kGameYukon, Pace::kQuickSelects},
                     QuickCase{"SpiderDoubleTap", kGameSpider, Pace::kDoubleTap},

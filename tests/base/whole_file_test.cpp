@@ -1,7 +1,9 @@
 #include "base/whole_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -83,6 +85,19 @@ TEST(WholeFile, OnlyRegularFilesAreRead) {
   std::string text, error;
   ASSERT_TRUE(base::readWholeFile(link, 100, text, error)) << error;
   EXPECT_EQ(text, "text");
+}
+
+// A file opened to be written anew is emptied; opened to be written in, it
+// keeps its bytes.
+TEST(WholeFile, OpenedToBeWrittenAnewAFileIsEmptied) {
+  for (const int flags : {O_WRONLY | O_TRUNC, O_WRONLY}) {
+    const std::string path = fileOf("anew", "old text");
+    std::string error;
+    const int fd = base::openRegularFile(path, flags, error);
+    ASSERT_GE(fd, 0) << error;
+    close(fd);
+    EXPECT_EQ(std::filesystem::file_size(path), flags & O_TRUNC ? 0u : 8u);
+  }
 }
 
 }  // namespace

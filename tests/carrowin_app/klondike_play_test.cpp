@@ -8,6 +8,8 @@
 #include "sol_statistics.h"
 #include "sol_test_support.h"
 #include "wince/host/file.h"
+#include "wince/host/shell.h"
+#include "wince/host/text.h"
 
 const char* const CarrowinAppTest::kProfile = "pocketpc-vga";
 
@@ -175,6 +177,37 @@ TEST_F(KlondikeTest, AMoveIsOneWriteAndAStartAndCloseWithoutOneTwo) {
     EXPECT_EQ(writes, c.writes);
   }
   wince::setBeforeRenameHookForTest(nullptr);
+}
+
+// A saved game that stopped the program twice while it was being opened is
+// discarded with a message that says so; one that cannot be read, with a
+// message of its own. A new game is dealt.
+TEST_F(KlondikeTest, ADiscardedGameIsToldWhy) {
+  const struct {
+    const char* why;
+    const WCHAR* value;
+    std::vector<uint8_t> bytes;
+    const char16_t* told;
+  } cases[] = {
+      {"two stops while opening", u"failed", {2}, u"the program stopped twice in a row while opening it"},
+      {"unreadable", u"data", {1, 2, 3}, u"could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Deal(kSolTapping, 4);
+    TapStock();
+    const CeString path = SolRegistryPath(Main().GameName(), SolRegKind::GameState, Rules().Name().c_str());
+    Stop();
+    SolRegKey key;
+    ASSERT_TRUE(key.Open(path.GetString()));
+    ASSERT_TRUE(key.Set(c.value, kSolRegBinary, c.bytes.data(), static_cast<DWORD>(c.bytes.size())));
+    key.Close();
+    Start();
+    ASSERT_FALSE(wince::messageBoxLog().empty());
+    EXPECT_NE(wince::messageBoxLog().back().text.find(c.told), std::u16string::npos)
+        << wince::wideToUtf8(wince::messageBoxLog().back().text);
+    EXPECT_EQ(Rules().History()->Count(), 0u);
+  }
 }
 
 // A won game leaves the saved state as it is counted: whatever saves while

@@ -175,6 +175,11 @@ TEST_F(EveryKindTest, TheStateDumpListsTheStackTheFocusAndTheTopFormsGadgets) {
   EXPECT_NE(dump.find("gadget=7:3:gdtLbl value=0 text=\"Say \\\"hi\\\"\\nthen\"\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("gadget=7:7:gdtGrphc value=303 text=none\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("gadget=7:10:gdtTmr value=0 text=\"9\"\n"), std::string::npos) << dump;
+  // A form closed stays on the stack until the next frame: named as closed.
+  form_->close();
+  std::string closing;
+  QZFDescribeForms(handler_.get(), closing);
+  EXPECT_EQ(closing.substr(0, closing.find("focus=")), "forms=1 7\nforms_closed=7\n");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ from the dumped cards alone:
   game;
 - a won game shows a won table, and its clock stands still;
 - the play screen, the game-over and the game-won form are open once at most;
+- a tap one pixel off the focused toolbar's buttons runs none of them and
+  leaves the toolbar the keys (an arrow then moves no cursor);
 - a game left and started again is the same position;
 - undo all the way back gives the deal (worked out from the deal number by
   the independent deal model), and redo all the way gives the position
@@ -87,7 +89,9 @@ def parse_dump(path):
                 d["hint"] = value if value in ("stock", "hand") else tuple(int(v) for v in value.split(","))
             elif key == "game.layout":
                 d["layout"] = [tuple(int(v) for v in r.split(",")) for r in value.split()]
-            elif key.startswith("game.") and key != "game.cursor":
+            elif key == "game.cursor":
+                d["cursor"] = value
+            elif key.startswith("game."):
                 d[key[5:]] = int(value)
     return d
 
@@ -198,6 +202,23 @@ def check_clock(stopped, d):
     return stopped
 
 
+def check_toolbar_edge(before, tapped, arrow):
+    """The toolbar's buttons end at their last pixel: a tap one pixel off
+    them, with the toolbar focused, runs no button (the game and its forms
+    are as they were) and leaves the toolbar focused, so that the arrow
+    after it moves no cursor. Raises Failure; returns whether it checked."""
+    if not playing(before):
+        return False
+    for key in ("forms", "piles", "undo", "redo", "hand"):
+        if tapped.get(key) != before.get(key):
+            raise Failure(f"a tap off the focused toolbar's buttons changed the game's {key}:"
+                          f" {before.get(key)} before, {tapped.get(key)} after")
+    if arrow.get("cursor") != tapped.get("cursor") or arrow.get("forms") != tapped.get("forms"):
+        raise Failure(f"after a tap off the focused toolbar's buttons an arrow went to the game: the cursor"
+                      f" moved from {tapped.get('cursor')} to {arrow.get('cursor')}")
+    return True
+
+
 def playing(d):
     """The game form is on top and the game can take undo and redo keys."""
     return (d["piles"] is not None and d["forms"] and d["forms"][-1] == GAME_FORM and d.get("still") == 1
@@ -227,6 +248,31 @@ class Script:
         name = f"s{self.number:02d}-{len(self.dumps):04d}.txt"
         self.lines.append(f"dump {name}")
         self.dumps.append((name, what, len(self.lines)))
+
+
+# The toolbar's six buttons, the same on both screens: 22 pixels wide a step
+# of 24 apart from x 4, and 20 high from the top (x 4 to 146, y 0 to 19);
+# the table starts lower, at y 26.
+TOOLBAR_RIGHT, TOOLBAR_BELOW = 147, 20
+
+
+def toolbar_edge(rnd, script):
+    """The toolbar focused by its key and the pen lifted one pixel off its
+    buttons (right of the last one or below one), then an arrow; its key
+    again gives the keys back to the cards. Returns the index of the still
+    dump before it."""
+    if rnd.random() < 0.5:
+        x, y = TOOLBAR_RIGHT, rnd.randrange(TOOLBAR_BELOW)
+    else:
+        x, y = rnd.randrange(4, TOOLBAR_RIGHT), TOOLBAR_BELOW
+    script.add("wait 2500")
+    script.dump("still")
+    script.add("key press t", f"tap {x} {y}", "wait 300")
+    script.dump(f"toolbar focused, tap {x} {y} off its buttons")
+    script.add("key press right", "wait 300")
+    script.dump("right with the toolbar focused")
+    script.add("key press t")
+    return len(script.dumps) - 3
 
 
 def pace(rnd):
@@ -286,8 +332,12 @@ class Run:
         if line:
             with open(line) as f:
                 self.deal = int(f.readline().split()[2].rstrip(":"))
-        self.counts = {"dumps": 0, "still": 0, "hints": 0, "no moves": 0, "won": 0, "undo all": 0, "starts": 0}
+        self.counts = {"dumps": 0, "still": 0, "hints": 0, "no moves": 0, "won": 0, "undo all": 0, "starts": 0,
+                       "toolbar edges": 0}
         self.rnd = random.Random(f"{seed}/{game}/{profile}")
+        # The toolbar's steps draw on their own numbers, so that the steps
+        # before them are those that the seed always made.
+        self.toolbar_rnd = random.Random(f"{seed}/{game}/{profile}/toolbar")
         self.screen = (320, 240) if profile.endswith("landscape") else (240, 320)
         self.scripts = []
         self.notes = []  # per script: the step text written before each dump
@@ -357,9 +407,13 @@ class Run:
             s.add("wait 3000")
             s.dump("redone")
         self.random_steps(s)
+        toolbar = toolbar_edge(self.toolbar_rnd, s)
         s.add("wait 4000")
         s.dump("left")
         dumps = self.check(s)
+        self.failing = (s, dumps[toolbar + 1][2])
+        if check_toolbar_edge(*(d for d, _, _ in dumps[toolbar:toolbar + 3])):
+            self.counts["toolbar edges"] += 1
         resumed = dumps[0][0]
         self.failing = (s, dumps[0][2])
         if last["piles"] is not None and resumed["piles"] != last["piles"] and last.get("still") and not last.get("won"):

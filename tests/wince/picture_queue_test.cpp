@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -76,20 +77,27 @@ TEST(PictureQueue, PicturesWaitingAreBounded) {
     int pictures;
     bool wholeScreens;
     size_t mostWaiting;
+    bool reached;  // as many wait at some time
   } cases[] = {
-      {"one row each", 200, false, 64},
-      {"whole screens", 10, true, 2},
+      {"one row each", 200, false, 64, false},
+      // Two screens' rows wait whole: the second screen is a picture of its own.
+      {"whole screens", 10, true, 2, true},
   };
   for (const Case& c : cases) {
     PictureQueue q(kQueueWidth, kQueueHeight, kQueueRefresh);
     q.add(queueScreen(7), 1, true);
     q.showDue(0);
     std::vector<uint16_t> last;
+    size_t most = 0;
     for (int i = 0; i < c.pictures; ++i) {
       last = c.wholeScreens ? queueScreen(static_cast<uint16_t>(i + 10)) : queueScreen(7);
       if (!c.wholeScreens) last[(i % kQueueHeight) * kQueueWidth] = static_cast<uint16_t>(i + 10);
       q.add(last, 1, true);
       EXPECT_LE(q.waiting(), c.mostWaiting) << c.what << ", picture " << i;
+      most = std::max(most, q.waiting());
+    }
+    if (c.reached) {
+      EXPECT_EQ(most, c.mostWaiting) << c.what;
     }
     EXPECT_EQ(queueRows(q.showAll()), (std::pair{0, kQueueHeight - 1})) << c.what;
     EXPECT_EQ(q.shown(), last) << c.what;

@@ -88,6 +88,9 @@ TEST(PngIo, DamagedInputIsReportedNotTrusted) {
       {"signature only", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), "damaged PNG"},
       {"a chunk one byte longer than the file", longHeader, "more than the file holds"},
       {"a chunk of 1.1 GB", longChunk, "a chunk at byte 33 claims 1140850688 bytes, more than the file holds"},
+      // Its header whole, the bytes it claims missing: refused from the length too.
+      {"cut after the second chunk's header", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 41),
+       "a chunk at byte 33 claims"},
   };
   for (const Case& c : cases) {
     wince::RgbImage image;

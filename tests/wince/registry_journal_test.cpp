@@ -187,6 +187,35 @@ TEST_F(RegistryJournal, AFailedAppendLeavesTheJournalAndTheValuesAsTheyWere) {
   EXPECT_EQ(Moves(), 2u);
 }
 
+// A change that leaves every value as it was writes nothing, not even the
+// journal's first line.
+TEST_F(RegistryJournal, AChangeThatLeavesEveryValueAsItWasWritesNothing) {
+  const std::string file = FileText(wince::registryFilePath());
+  wince::RegistryBatch batch;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Game\\State", 0, nullptr, 0, 0, nullptr, &key, nullptr), ERROR_SUCCESS);
+  for (const uint32_t n : {7u, 0u}) {
+    RegSetValueEx(key, u"moves", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), sizeof n);
+  }
+  RegCloseKey(key);
+  EXPECT_EQ(batch.commit(), ERROR_SUCCESS);
+  EXPECT_FALSE(fs::exists(wince::registryJournalPath()));
+  EXPECT_EQ(FileText(wince::registryFilePath()), file);
+}
+
+// A file that another writer changed since this process wrote it gets no
+// journal, which would follow that writer's file: the change fails as a
+// failed write does, and the other writer's file stays as it is.
+TEST_F(RegistryJournal, AFileChangedByAnotherWriterGetsNoJournal) {
+  std::string other = FileText(wince::registryFilePath());
+  other.back() = ' ';
+  other += "\n";
+  WriteText(wince::registryFilePath(), other);
+  EXPECT_EQ(Save(1), ERROR_WRITE_FAULT);
+  EXPECT_FALSE(fs::exists(wince::registryJournalPath()));
+  EXPECT_EQ(FileText(wince::registryFilePath()), other);
+}
+
 // What a record holds, change by change: keys made and deleted, values
 // set, grown, cut and deleted, names of any case and of any unit.
 TEST(RegistryJournalRecord, EveryChangeReplaysOntoTheTreeBefore) {
@@ -232,6 +261,27 @@ TEST(RegistryJournalRecord, EveryChangeReplaysOntoTheTreeBefore) {
     EXPECT_FALSE(wince::detail::journalRecord(before, after, record->size() / 2));
   }
   EXPECT_EQ(wince::detail::journalRecord(before, before, 0), std::string());
+}
+
+// A record whose key names a root past the four is damage: it is left out
+// with what follows it, as a damaged record is.
+TEST(RegistryJournalRecord, ARootPastTheFourIsDamage) {
+  wince::detail::RegistryTree before;
+  wince::detail::RegistryTree after;
+  after.roots[3].values[u"v"] = wince::detail::RegistryValue{u"V", REG_DWORD, {1, 2, 3, 4}};
+  const std::optional<std::string> record = wince::detail::journalRecord(before, after, SIZE_MAX);
+  ASSERT_TRUE(record && record->starts_with("k 3 ")) << record.value_or("");
+  for (const char root : {'3', '4'}) {
+    SCOPED_TRACE(root);
+    std::string lines = record->substr(0, record->find("commit "));
+    lines[2] = root;
+    // The record's hash is the one a journal's first line gives the same text.
+    const std::string header = wince::detail::journalHeader(lines);
+    const std::string journal = wince::detail::journalHeader("file") + lines + "commit " +
+                                std::to_string(lines.size()) + header.substr(header.rfind(' '));
+    wince::detail::RegistryTree replayed = before;
+    EXPECT_EQ(wince::detail::replayJournal(journal, "file", replayed), root == '3' ? 1u : 0u);
+  }
 }
 
 }  // namespace

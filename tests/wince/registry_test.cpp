@@ -386,6 +386,33 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
        {"prefs/name"}, 1},
       {"two values of a key swapped",
        [&](const std::string& t) { return replaced(t, playMode + timeLimit, timeLimit + playMode); }, {}, 0},
+      // A swapped value at a key's end named as the next key's first one
+      // would not rise among that key's values: the two swapped.
+      {"two values of a key swapped, the last named as the next key's first",
+       [](const std::string& t) {
+         const std::string data = "value \"data\" 3 hex 8:0102030405060708\n";
+         const std::string size = "value \"size\" dword 0x00000008\n";
+         return replaced(t, data + size, size + replaced(data, "\"data\"", "\"name\""));
+       },
+       {"gameState/data"}, 0},
+      // And a swapped value at a key's start named as the last key's last one.
+      {"two values of a key swapped, the first named as the last key's last",
+       [&](const std::string& t) {
+         return replaced(t, name + playMode, replaced(playMode, "\"playMode\"", "\"size\"") + name);
+       },
+       {"prefs/playMode"}, 0},
+      // The moved line alone is out of place; the later copy is the key's.
+      {"a value line moved after the next one, and written again there",
+       [&](const std::string& t) {
+         return replaced(t, playMode + timeLimit, timeLimit + playMode + replaced(timeLimit, "3", "9"));
+       },
+       {"prefs/timeLimit"}, 1},
+      // A line left out far before the swap costs it nothing.
+      {"an unknown record, and two values of a key swapped",
+       [&](const std::string& t) {
+         return replaced(replaced(t, playMode + timeLimit, timeLimit + playMode), "key", "what is this\nkey");
+       },
+       {}, 1},
       {"a value line moved before its key's first value",
        [&](const std::string& t) { return replaced(replaced(t, timeLimit, ""), name, timeLimit + name); },
        {"prefs/timeLimit"}, 1},
@@ -475,6 +502,11 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
        },
        {}, 2},
       {"an unknown record", [](const std::string& t) { return replaced(t, "key", "what is this\nkey"); }, {}, 1},
+      // The values after it follow the last key's: they are in doubt, and
+      // that key keeps its own.
+      {"a key line damaged beyond reading",
+       [&](const std::string& t) { return replaced(t, prefsKey, "kez" + prefsKey.substr(3)); },
+       {"prefs/playMode", "prefs/timeLimit", "prefs/name"}, 4},
       {"a value before any key",
        [](const std::string& t) { return replaced(t, "key", "value \"stray\" sz \"x\"\nkey"); }, {}, 1},
       {"the whole file garbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },

@@ -76,6 +76,10 @@ TEST(ResourceScriptTest, SignsAndNestingOfAnyLengthAreRead) {
   EXPECT_EQ(parseTestScript("1 RCDATA { " + deep + " }").resources[0].data, (std::vector<uint8_t>{7, 0}));
   std::string menus = "1 MENU BEGIN\n";
   for (int i = 0; i < 257; ++i) menus += "POPUP \"p\" BEGIN\n";
+  // The bound is on depth: groups side by side read however many there are.
+  std::string sideBySide = "0";
+  for (int i = 0; i < 300; ++i) sideBySide += " + (1)";
+  EXPECT_EQ(parseTestScript("1 RCDATA { " + sideBySide + " }").resources[0].data, (std::vector<uint8_t>{44, 1}));
   expectRefused("1 RCDATA { (" + deep + ") }", "parentheses nest deeper than 256");
   expectRefused(menus, "menus nest deeper than 256");
 }

@@ -1,11 +1,13 @@
 // Where the device screen stands in a desktop window of any size, and the
 // zoom of the first window.
 #include "screen_fit.h"
+#include "screen_scaler.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,18 @@ TEST(ScreenFit, FirstWindowFitsTheWorkAreaWithItsFrame) {
     const wince::detail::FirstWindow w = wince::detail::firstWindow(c.deviceW, c.deviceH, c.area, c.frame, c.asked);
     EXPECT_EQ((std::array{w.zoom, w.x, w.y}), (std::array{c.zoom, c.x, c.y})) << c.what;
   }
+}
+
+// The scaler names the window rows it drew, every one: at zoom 2, device
+// rows 3 and 4 are the four window rows from 6 below the picture's top.
+TEST(ScreenFit, TheScalerNamesEveryWindowRowItDrew) {
+  wince::detail::ScreenScaler scaler;
+  scaler.layout(ScreenFit{5, 7, 8, 12}, 4, 6, 20, 30, {});
+  std::vector<uint32_t> pixels(20 * 30);
+  const wince::detail::PixelTarget target{reinterpret_cast<uint8_t*>(pixels.data()), 20 * 4, 20, 30};
+  const std::vector<uint16_t> screen(4 * 6, 0xFFFF);
+  const wince::detail::WindowRows rows = scaler.draw(screen.data(), 3, 4, target);
+  EXPECT_EQ((std::array{rows.top, rows.count}), (std::array{7 + 6, 4}));
 }
 
 }  // namespace
