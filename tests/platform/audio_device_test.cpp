@@ -268,18 +268,51 @@ size_t captureUntilAsleep(HWAVEOUT hwo) {
   return total;  // never asleep
 }
 
+// Frames `first` on of a song played without a break at `volume`, as the
+// output would have mixed it.
+std::vector<int16_t> unbrokenSong(const std::vector<uint8_t>& bytes, int volume, int channels, size_t first,
+                                  size_t count) {
+  AuScreamTrackerSong same;
+  EXPECT_EQ(same.loadImage(bytes), 0);
+  AuMultichannelAudioDevice unbroken;
+  unbroken.open();
+  unbroken.setStereo(channels == 2);
+  std::unique_ptr<AuSongPlayer> player = same.makePlayer();
+  player->setVolume(volume);
+  player->attachSong(&same);
+  player->setFirstVoice(4);
+  player->attachDevice(&unbroken);
+  std::vector<int16_t> out((first + count) * channels);
+  unbroken.mixer().render(out.data(), static_cast<int32_t>(first + count));
+  player->attachDevice(nullptr);
+  return std::vector<int16_t>(out.begin() + static_cast<std::ptrdiff_t>(first * channels), out.end());
+}
+
+bool silent(const std::vector<int16_t>& v) {
+  return std::all_of(v.begin(), v.end(), [](int16_t x) { return x == 0; });
+}
+
+// The sound layer on the virtual clock with a song of a climbing scale.
+class MutedSong : public Layer {
+ protected:
+  void SetUp() override {
+    Layer::SetUp();
+    wince::useVirtualClock(0);
+    ASSERT_EQ(QZStartAudio(), 0);
+  }
+  void TearDown() override {
+    Layer::TearDown();
+    wince::useRealClock();
+  }
+  const std::vector<uint8_t> bytes = scaleSong(2, 1000, 7);
+};
+
 // A song switched off leaves nothing to be heard, so the output sleeps; the
 // song goes on by the clock meanwhile, and what plays when the music is
 // switched on again (after an effect during the silence, too) is the song
 // where it would have been had it played on at volume 0: the same samples as
 // the song played without a break.
-TEST_F(Layer, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
-  wince::useVirtualClock(0);
-  struct RealClockAfter {
-    ~RealClockAfter() { wince::useRealClock(); }
-  } realClockAfter;
-  const std::vector<uint8_t> bytes = scaleSong(2, 1000, 7);
-  ASSERT_EQ(QZStartAudio(), 0);
+TEST_F(MutedSong, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
   AuWin32AudioDevice& device = *QZGetAudioDevice();
   const HWAVEOUT hwo = device.getWaveOut();
   const int channels = device.mixer().isStereo() ? 2 : 1;
@@ -292,23 +325,7 @@ TEST_F(Layer, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
   // The same song played on without a break, at the same volume.
   const int volume = QZGetSongPlayer()->getVolume();
   const auto unbrokenFrames = [&](size_t first, size_t count) {
-    AuScreamTrackerSong same;
-    EXPECT_EQ(same.loadImage(bytes), 0);
-    AuMultichannelAudioDevice unbroken;
-    unbroken.open();
-    unbroken.setStereo(channels == 2);
-    std::unique_ptr<AuSongPlayer> player = same.makePlayer();
-    player->setVolume(volume);
-    player->attachSong(&same);
-    player->setFirstVoice(4);
-    player->attachDevice(&unbroken);
-    std::vector<int16_t> out((first + count) * channels);
-    unbroken.mixer().render(out.data(), static_cast<int32_t>(first + count));
-    player->attachDevice(nullptr);
-    return std::vector<int16_t>(out.begin() + static_cast<std::ptrdiff_t>(first * channels), out.end());
-  };
-  const auto silent = [](const std::vector<int16_t>& v) {
-    return std::all_of(v.begin(), v.end(), [](int16_t x) { return x == 0; });
+    return unbrokenSong(bytes, volume, channels, first, count);
   };
 
   // A buffer of silence while the output wakes, then the song.
@@ -349,6 +366,44 @@ TEST_F(Layer, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
   const std::vector<int16_t> heard = capturedFrames(path, captured, 8000, channels);
   EXPECT_FALSE(silent(heard));
   EXPECT_EQ(heard, unbrokenFrames(songFrames, 8000));
+  QZPlaySong(nullptr);
+}
+
+// An output stopped while a muted song goes on takes the song on to the
+// stop first: started again and the music switched on, the song plays from
+// where the stop found it, not from the watchdog's last look.
+TEST_F(MutedSong, AnOutputStoppedWhileASongIsMutedTakesTheSongOnToTheStop) {
+  AuWin32AudioDevice& device = *QZGetAudioDevice();
+  const int channels = device.mixer().isStereo() ? 2 : 1;
+  const int rate = device.mixer().getRate();
+  constexpr size_t kBuffer = AuWin32AudioDevice::kBufferFrames;
+  AuScreamTrackerSong song;
+  ASSERT_EQ(song.loadImage(bytes), 0);
+  ASSERT_EQ(QZPlaySong(&song), 0);
+  const int volume = QZGetSongPlayer()->getVolume();
+
+  // A buffer of silence while the output wakes, then the song, unheard.
+  ASSERT_EQ(wince::captureWaveOut(device.getWaveOut(), kBuffer), kBuffer);
+  QZSetMusicMute(true);
+  size_t songFrames = captureUntilAsleep(device.getWaveOut());  // where the song is
+  // Less than the watchdog's wait: only the stop takes the song on.
+  wince::advanceClock(AuWin32AudioDevice::kCatchUpMs / 2);
+  songFrames += static_cast<size_t>(AuWin32AudioDevice::kCatchUpMs / 2) * rate / 1000;
+  ASSERT_EQ(device.setActive(0), 0);
+  wince::advanceClock(5000);  // stopped: the song waits
+  ASSERT_EQ(device.setActive(1), 0);
+  const HWAVEOUT hwo = device.getWaveOut();
+  size_t captured = captureUntilAsleep(hwo);  // what the start mixed, unheard
+  songFrames += captured;
+
+  QZSetMusicMute(false);
+  ASSERT_EQ(wince::captureWaveOut(hwo, kBuffer), kBuffer);
+  captured += kBuffer;
+  songFrames += kBuffer;
+  ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
+  const std::vector<int16_t> heard = capturedFrames(path, captured, 8000, channels);
+  EXPECT_FALSE(silent(heard));
+  EXPECT_EQ(heard, unbrokenSong(bytes, volume, channels, songFrames, 8000));
   QZPlaySong(nullptr);
 }
 
