@@ -28,6 +28,21 @@ WindowFrame askWindowFrame(SDL_Window* window);
 // must then be woken to take them.
 bool eventsReadAhead(SDL_Window* window);
 
+// The descriptor of `window`'s connection to its X server, which is readable
+// when the server sends something (or goes away); -1 on any other video
+// driver.
+int displayDescriptor(SDL_Window* window);
+
+// Runs `call`, SDL's calls that talk to the display; a connection lost on
+// the way ends it at once. SDL and Xlib would go on with what a server that
+// went away between two round trips no longer answers (SDL's handling of the
+// keyboard focus reads through the missing answer), and crash.
+void callUntilDisplayLost(void (*call)(void*), void* context);
+template <typename Call>
+void untilDisplayLost(Call&& call) {
+  callUntilDisplayLost([](void* c) { (*static_cast<Call*>(c))(); }, &call);
+}
+
 // Set when a connection of the process to an X server is lost (the server
 // ended, the window was destroyed from outside). Xlib would end the process
 // there, its threads still running; instead its calls return at once, and
