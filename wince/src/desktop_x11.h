@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <type_traits>
 
 #include "screen_fit.h"
 
@@ -40,7 +41,8 @@ int displayDescriptor(SDL_Window* window);
 void callUntilDisplayLost(void (*call)(void*), void* context);
 template <typename Call>
 void untilDisplayLost(Call&& call) {
-  callUntilDisplayLost([](void* c) { (*static_cast<Call*>(c))(); }, &call);
+  using Callable = std::remove_reference_t<Call>;
+  callUntilDisplayLost([](void* c) { (*static_cast<Callable*>(c))(); }, &call);
 }
 
 // Set when a connection of the process to an X server is lost (the server
