@@ -2,6 +2,9 @@
 // fill it (screen_fit.h); desktop keys and the mouse stand in for the
 // device's keys and stylus.
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -144,6 +147,7 @@ class SdlBackend : public Backend {
 
   ~SdlBackend() override {
     presenter_.reset();
+    if (wakeFd_ >= 0) close(wakeFd_);
     // A display that went away would take SDL's own goodbye for another
     // loss of it.
     if (displayLost_) return;
@@ -178,9 +182,15 @@ class SdlBackend : public Backend {
         SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kRefreshHz;
     SDL_StartTextInput();
     if (!SDL_GetWindowSurface(window_)) return failed(error);
+    displayFd_ = displayDescriptor(window_);
+    if (displayFd_ >= 0) {
+      wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+      if (wakeFd_ < 0) return failed(error);
+    }
     presenter_.emplace(window_, s.width, s.height, static_cast<uint64_t>((1000 + hz - 1) / hz), &displayLost_,
                        [this] {
-                         if (eventsReadAhead(window_)) wake();
+                         // A loss it met ends the program's wait too.
+                         if (displayLost_ || eventsReadAhead(window_)) wake();
                        });
     return true;
   }
@@ -193,7 +203,7 @@ class SdlBackend : public Backend {
     if (ms > 0) {
       wait(ms);
     } else {
-      SDL_PumpEvents();
+      pump();
     }
     takeEvents();
     return true;
@@ -206,11 +216,16 @@ class SdlBackend : public Backend {
       return;
     }
     look();
-    SDL_PumpEvents();
+    pump();
     takeEvents();
   }
 
   void wake() override {
+    if (wakeFd_ >= 0) {
+      const uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+      return;
+    }
     if (displayless_ || displayLost_) {
       std::lock_guard<std::mutex> lock(wakeMutex_);
       woken_ = true;
@@ -258,11 +273,13 @@ class SdlBackend : public Backend {
     // program busy when the request came (a loaded machine) may not yet have
     // read that its window was minimised, and a raise of what SDL takes for
     // a shown window does not bring it back.
-    SDL_PumpEvents();
-    if (displayLost_) return;
-    SDL_ShowWindow(window_);
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
-    SDL_RaiseWindow(window_);
+    const auto display = presenter_->holdDisplay();
+    untilDisplayLost([this] {
+      SDL_PumpEvents();
+      SDL_ShowWindow(window_);
+      if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+      SDL_RaiseWindow(window_);
+    });
   }
 
  private:
@@ -305,7 +322,10 @@ class SdlBackend : public Backend {
 
   // Blocks until an event comes, wake() is called or ms pass. A driver
   // without a display has no desktop events, and SDL's own wait would poll
-  // it every millisecond: the back end then waits on its own.
+  // it every millisecond: the back end then waits on its own. So it does on
+  // an X server, where SDL's wait would read the connection while the
+  // presenter's thread draws: the wait is for the connection to have
+  // something, and only the reading holds the display.
   void wait(DWORD ms) {
     if (displayless_) {
       std::unique_lock<std::mutex> lock(wakeMutex_);
@@ -319,8 +339,27 @@ class SdlBackend : public Backend {
     }
     // SDL waits without end for a negative timeout.
     const int timeout = ms == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(ms, INT32_MAX));
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout) && !displayLost_) handle(event);
+    if (displayFd_ < 0) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, timeout) && !displayLost_) handle(event);
+      return;
+    }
+    // Events read already (by the last pump's round trips) are not waited for.
+    if (pump() || displayLost_) return;
+    pollfd ready[] = {{displayFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    poll(ready, 2, timeout);
+    uint64_t wakes = 0;
+    [[maybe_unused]] const ssize_t drained = read(wakeFd_, &wakes, sizeof wakes);
+    pump();
+  }
+
+  // SDL reads the desktop's events, the display held; whether it has any
+  // for the program.
+  bool pump() {
+    const auto display = presenter_->holdDisplay();
+    if (displayLost_) return false;
+    untilDisplayLost([] { SDL_PumpEvents(); });
+    return !displayLost_ && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
   // Handles the desktop's events that SDL has read.
@@ -405,8 +444,11 @@ class SdlBackend : public Backend {
     if (k.keysym.sym != kFullScreenKey && !altReturn) return false;
     if (k.keysym.sym == SDLK_RETURN) fullScreenReturnDown_ = down;
     if (down && !k.repeat) {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      const auto display = presenter_->holdDisplay();
+      untilDisplayLost([this] {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      });
     }
     return true;
   }
@@ -506,6 +548,9 @@ class SdlBackend : public Backend {
   // Keys whose press went into a composition: their release is not passed.
   std::set<SDL_Keycode> composedKeys_;
   bool displayless_ = false;
+  // On an X server: its connection, and what wake() writes to end a wait.
+  int displayFd_ = -1;
+  int wakeFd_ = -1;
   // Set when the connection to the display is lost.
   const std::atomic<bool>& displayLost_ = displayLoss();
   ProgramEnding ending_{"after its display went away"};

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <csetjmp>
 #include <thread>
 
 namespace wince::detail {
@@ -58,12 +59,16 @@ constinit std::atomic<bool> lost{false};
 // Xlib's own would say so and end the process; the program ends instead.
 int onIoError(Display*) { return 0; }
 
+// Where a loss met in callUntilDisplayLost returns to on this thread.
+thread_local std::jmp_buf* lossExit = nullptr;
+
 // Xlib keeps the display locked for the exit it expects; the lock is handed
 // back, so that another thread of the program that talks to the display
 // goes on (its calls now return at once) instead of waiting for ever.
 void onIoErrorExit(Display* display, void*) {
   lost = true;
   XUnlockDisplay(display);
+  if (lossExit != nullptr) std::longjmp(*lossExit, 1);
 }
 
 }  // namespace
@@ -92,6 +97,21 @@ WindowFrame askWindowFrame(SDL_Window* window) {
 bool eventsReadAhead(SDL_Window* window) {
   const X11Window x = x11Of(window);
   return x.display != nullptr && !lost && XEventsQueued(x.display, QueuedAlready) > 0;
+}
+
+int displayDescriptor(SDL_Window* window) {
+  const X11Window x = x11Of(window);
+  return x.display != nullptr ? ConnectionNumber(x.display) : -1;
+}
+
+void callUntilDisplayLost(void (*call)(void*), void* context) {
+  std::jmp_buf here;
+  std::jmp_buf* const outer = lossExit;
+  if (setjmp(here) == 0) {
+    lossExit = &here;
+    call(context);
+  }
+  lossExit = outer;
 }
 
 const std::atomic<bool>& displayLoss() { return lost; }

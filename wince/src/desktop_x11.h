@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <type_traits>
 
 #include "screen_fit.h"
 
@@ -27,6 +28,22 @@ WindowFrame askWindowFrame(SDL_Window* window);
 // program's thread, which may be waiting for the connection to have more,
 // must then be woken to take them.
 bool eventsReadAhead(SDL_Window* window);
+
+// The descriptor of `window`'s connection to its X server, which is readable
+// when the server sends something (or goes away); -1 on any other video
+// driver.
+int displayDescriptor(SDL_Window* window);
+
+// Runs `call`, SDL's calls that talk to the display; a connection lost on
+// the way ends it at once. SDL and Xlib would go on with what a server that
+// went away between two round trips no longer answers (SDL's handling of the
+// keyboard focus reads through the missing answer), and crash.
+void callUntilDisplayLost(void (*call)(void*), void* context);
+template <typename Call>
+void untilDisplayLost(Call&& call) {
+  using Callable = std::remove_reference_t<Call>;
+  callUntilDisplayLost([](void* c) { (*static_cast<Callable*>(c))(); }, &call);
+}
 
 // Set when a connection of the process to an X server is lost (the server
 // ended, the window was destroyed from outside). Xlib would end the process

@@ -97,8 +97,8 @@ void WindowPresenter::run() {
           draw(*rows);
         }
       }
+      if (shown_) shown_();
     }
-    if (shown_) shown_();
     lock.lock();
   }
 }

@@ -25,8 +25,9 @@ class WindowPresenter {
  public:
   // Shows pictures of a width x height screen in `window`, one every
   // refreshMs at most. `lost` is set when the display goes away (nothing is
-  // drawn after that); `shown` is called after each picture sent to the
-  // desktop (it may have read the program's desktop events on the way).
+  // drawn after that); `shown` is called, the display held, after each
+  // picture sent to the desktop (it may have read the program's desktop
+  // events on the way).
   WindowPresenter(SDL_Window* window, int width, int height, uint64_t refreshMs, const std::atomic<bool>* lost,
                   std::function<void()> shown);
   ~WindowPresenter();
@@ -38,6 +39,10 @@ class WindowPresenter {
   void redrawAll();
   // Every picture shown, then the window's pixels as 8-bit RGB.
   bool capture(std::vector<uint8_t>* rgb, int* width, int* height, std::string* error);
+  // Held by the program's thread while it talks to the display (reads its
+  // events, asks things of the window): the display's connection serves one
+  // thread at a time, and a lost one breaks under two.
+  std::unique_lock<std::mutex> holdDisplay() { return std::unique_lock<std::mutex>(drawing_); }
 
  private:
   void run();
@@ -54,8 +59,9 @@ class WindowPresenter {
   const std::atomic<bool>* lost_;
   std::function<void()> shown_;
 
-  // Held while the window's pixels are drawn or read, and while the picture
-  // the display shows changes (the drawing reads it).
+  // Held while the window's pixels are drawn or read, while the picture the
+  // display shows changes (the drawing reads it), and while anything else
+  // talks to the display (holdDisplay).
   std::mutex drawing_;
   ScreenScaler scaler_;
   const SDL_Surface* laidOut_ = nullptr;

@@ -1,0 +1,70 @@
+// A connection to the X server that is lost in the middle of SDL's calls
+// ends them there: SDL's handling of a focus change asks the server for its
+// modifier map right after another round trip, and reads through the answer
+// that a server gone in between no longer gives.
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "desktop_x11.h"
+
+namespace {
+
+// A virtual X server of the test's own, then the program connected to it.
+struct OwnServer {
+  pid_t pid = -1;
+  Display* display = nullptr;
+};
+
+OwnServer startServer() {
+  OwnServer server;
+  int number[2];
+  if (pipe(number) != 0) return server;
+  server.pid = fork();
+  if (server.pid == 0) {
+    dup2(number[1], 3);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "64x64x24", nullptr);
+    _exit(127);
+  }
+  close(number[1]);
+  std::string name = ":";
+  char c = 0;
+  while (read(number[0], &c, 1) == 1 && c != '\n') name += c;
+  close(number[0]);
+  if (name.size() > 1) server.display = XOpenDisplay(name.c_str());
+  return server;
+}
+
+// In a process of its own (the loss stays for the life of the process):
+// exits 0 when the call that met the loss went no further.
+[[noreturn]] void loseTheServerUnderACall() {
+  const OwnServer server = startServer();
+  if (server.display == nullptr) _exit(2);
+  XSync(server.display, False);
+  kill(server.pid, SIGKILL);
+  waitpid(server.pid, nullptr, 0);
+  bool past = false;
+  wince::detail::untilDisplayLost([&] {
+    XModifierKeymap* map = XGetModifierMapping(server.display);
+    past = true;
+    if (map != nullptr) XFreeModifiermap(map);
+  });
+  _exit(!wince::detail::displayLoss().load() ? 3 : past ? 4 : 0);
+}
+
+TEST(DisplayLoss, ACallThatMeetsTheLossGoesNoFurther) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(loseTheServerUnderACall(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
