@@ -299,12 +299,28 @@ class MutedSong : public Layer {
     Layer::SetUp();
     wince::useVirtualClock(0);
     ASSERT_EQ(QZStartAudio(), 0);
+    AuWin32AudioDevice& device = *QZGetAudioDevice();
+    channels = device.mixer().isStereo() ? 2 : 1;
+    rate = device.mixer().getRate();
+    ASSERT_EQ(song.loadImage(bytes), 0);
+    ASSERT_EQ(QZPlaySong(&song), 0);
+    volume = QZGetSongPlayer()->getVolume();
   }
   void TearDown() override {
+    QZPlaySong(nullptr);
     Layer::TearDown();
     wince::useRealClock();
   }
+  // The song played on without a break, at the same volume.
+  std::vector<int16_t> unbrokenFrames(size_t first, size_t count) const {
+    return unbrokenSong(bytes, volume, channels, first, count);
+  }
+  static constexpr size_t kBuffer = AuWin32AudioDevice::kBufferFrames;
   const std::vector<uint8_t> bytes = scaleSong(2, 1000, 7);
+  AuScreamTrackerSong song;
+  int channels = 0;
+  int rate = 0;
+  int volume = 0;
 };
 
 // A song switched off leaves nothing to be heard, so the output sleeps; the
@@ -313,21 +329,7 @@ class MutedSong : public Layer {
 // where it would have been had it played on at volume 0: the same samples as
 // the song played without a break.
 TEST_F(MutedSong, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
-  AuWin32AudioDevice& device = *QZGetAudioDevice();
-  const HWAVEOUT hwo = device.getWaveOut();
-  const int channels = device.mixer().isStereo() ? 2 : 1;
-  const int rate = device.mixer().getRate();
-  constexpr size_t kBuffer = AuWin32AudioDevice::kBufferFrames;
-  AuScreamTrackerSong song;
-  ASSERT_EQ(song.loadImage(bytes), 0);
-  ASSERT_EQ(QZPlaySong(&song), 0);
-
-  // The same song played on without a break, at the same volume.
-  const int volume = QZGetSongPlayer()->getVolume();
-  const auto unbrokenFrames = [&](size_t first, size_t count) {
-    return unbrokenSong(bytes, volume, channels, first, count);
-  };
-
+  const HWAVEOUT hwo = QZGetAudioDevice()->getWaveOut();
   // A buffer of silence while the output wakes, then the song.
   ASSERT_EQ(wince::captureWaveOut(hwo, kBuffer), kBuffer);
   ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
@@ -366,7 +368,6 @@ TEST_F(MutedSong, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
   const std::vector<int16_t> heard = capturedFrames(path, captured, 8000, channels);
   EXPECT_FALSE(silent(heard));
   EXPECT_EQ(heard, unbrokenFrames(songFrames, 8000));
-  QZPlaySong(nullptr);
 }
 
 // An output stopped while a muted song goes on takes the song on to the
@@ -374,14 +375,6 @@ TEST_F(MutedSong, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
 // where the stop found it, not from the watchdog's last look.
 TEST_F(MutedSong, AnOutputStoppedWhileASongIsMutedTakesTheSongOnToTheStop) {
   AuWin32AudioDevice& device = *QZGetAudioDevice();
-  const int channels = device.mixer().isStereo() ? 2 : 1;
-  const int rate = device.mixer().getRate();
-  constexpr size_t kBuffer = AuWin32AudioDevice::kBufferFrames;
-  AuScreamTrackerSong song;
-  ASSERT_EQ(song.loadImage(bytes), 0);
-  ASSERT_EQ(QZPlaySong(&song), 0);
-  const int volume = QZGetSongPlayer()->getVolume();
-
   // A buffer of silence while the output wakes, then the song, unheard.
   ASSERT_EQ(wince::captureWaveOut(device.getWaveOut(), kBuffer), kBuffer);
   QZSetMusicMute(true);
@@ -403,8 +396,7 @@ TEST_F(MutedSong, AnOutputStoppedWhileASongIsMutedTakesTheSongOnToTheStop) {
   ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
   const std::vector<int16_t> heard = capturedFrames(path, captured, 8000, channels);
   EXPECT_FALSE(silent(heard));
-  EXPECT_EQ(heard, unbrokenSong(bytes, volume, channels, songFrames, 8000));
-  QZPlaySong(nullptr);
+  EXPECT_EQ(heard, unbrokenFrames(songFrames, 8000));
 }
 
 TEST_F(Layer, SongsSwapWhileTheAudioThreadPlaysThem) {
