@@ -315,6 +315,18 @@ class MutedSong : public Layer {
   std::vector<int16_t> unbrokenFrames(size_t first, size_t count) const {
     return unbrokenSong(bytes, volume, channels, first, count);
   }
+  // Music switched on with `captured` frames taken and the song at
+  // `songFrames`: a buffer of silence while the output wakes, then the song
+  // where it would have been.
+  void expectTheSongWhenSwitchedOn(HWAVEOUT hwo, size_t captured, size_t songFrames) {
+    QZSetMusicMute(false);
+    ASSERT_EQ(wince::captureWaveOut(hwo, kBuffer), kBuffer);
+    EXPECT_TRUE(silent(capturedFrames(path, captured, kBuffer, channels)));
+    ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
+    const std::vector<int16_t> heard = capturedFrames(path, captured + kBuffer, 8000, channels);
+    EXPECT_FALSE(silent(heard));
+    EXPECT_EQ(heard, unbrokenFrames(songFrames + kBuffer, 8000));
+  }
   static constexpr size_t kBuffer = AuWin32AudioDevice::kBufferFrames;
   const std::vector<uint8_t> bytes = scaleSong(2, 1000, 7);
   AuScreamTrackerSong song;
@@ -359,15 +371,7 @@ TEST_F(MutedSong, AMutedSongSleepsTheOutputAndComesBackWhereItWouldHaveBeen) {
 
   wince::advanceClock(61000);  // past the watchdog's look at a muted song
   songFrames += 61000 * rate / 1000;
-  QZSetMusicMute(false);
-  ASSERT_EQ(wince::captureWaveOut(hwo, kBuffer), kBuffer);
-  EXPECT_TRUE(silent(capturedFrames(path, captured, kBuffer, channels)));
-  captured += kBuffer;
-  songFrames += kBuffer;
-  ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
-  const std::vector<int16_t> heard = capturedFrames(path, captured, 8000, channels);
-  EXPECT_FALSE(silent(heard));
-  EXPECT_EQ(heard, unbrokenFrames(songFrames, 8000));
+  expectTheSongWhenSwitchedOn(hwo, captured, songFrames);
 }
 
 // An output stopped while a muted song goes on takes the song on to the
@@ -389,14 +393,7 @@ TEST_F(MutedSong, AnOutputStoppedWhileASongIsMutedTakesTheSongOnToTheStop) {
   size_t captured = captureUntilAsleep(hwo);  // what the start mixed, unheard
   songFrames += captured;
 
-  QZSetMusicMute(false);
-  ASSERT_EQ(wince::captureWaveOut(hwo, kBuffer), kBuffer);
-  captured += kBuffer;
-  songFrames += kBuffer;
-  ASSERT_EQ(wince::captureWaveOut(hwo, 8000), 8000u);
-  const std::vector<int16_t> heard = capturedFrames(path, captured, 8000, channels);
-  EXPECT_FALSE(silent(heard));
-  EXPECT_EQ(heard, unbrokenFrames(songFrames, 8000));
+  expectTheSongWhenSwitchedOn(hwo, captured, songFrames);
 }
 
 TEST_F(Layer, SongsSwapWhileTheAudioThreadPlaysThem) {
