@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "wince/host/png_io.h"
 #include "test_scratch.h"
+#include "tool_png.h"
+#include "wince/host/png_io.h"
 
 namespace {
 
@@ -106,6 +107,45 @@ TEST(PngIo, DamagedInputIsReportedNotTrusted) {
   EXPECT_NE(error.find("16384x16384 pixels is larger than the runtime takes"), std::string::npos) << error;
   EXPECT_FALSE(wince::readPng(tempPath("missing.png"), &image, &error));
   EXPECT_FALSE(wince::writePng565(tempPath("no/such/dir.png"), px, 2, 2, 4, &error));
+}
+
+// The chunk check that the runtime's reader and the tools' reader share:
+// the end chunk ends the file (bytes after it are no chunks), a file without
+// it is refused, and so is image data larger than the picture can need,
+// before any of it is inflated.
+TEST(PngIo, EndChunkAndImageDataSizeAreCheckedByEveryReader) {
+  const uint16_t px[4] = {1, 2, 3, 4};
+  const std::string path = tempPath("sound.png");
+  ASSERT_TRUE(wince::writePng565(path, px, 2, 2, 4));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> sound((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> trailing = sound;
+  // What would be a chunk claiming 127 bytes, and a few of them.
+  for (const char c : std::string("\0\0\0\x7fJUNK and more", 18)) trailing.push_back(static_cast<uint8_t>(c));
+  std::ifstream bombFile(std::string(PELLWYN_SOURCE_DIR) + "/tests/wince/resources/inflates_to_16mib.png", std::ios::binary);
+  const std::vector<uint8_t> bomb((std::istreambuf_iterator<char>(bombFile)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bomb.size(), 16000u);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> data;
+    const char* error;  // "" when it is read
+  } cases[] = {
+      {"a sound picture with bytes after its end chunk", trailing, ""},
+      {"no end chunk", std::vector<uint8_t>(sound.begin(), sound.end() - 12),
+       "damaged PNG: the file ends before its end chunk (IEND)"},
+      {"a 4x4 picture whose image data inflates to 16 MiB", bomb,
+       "damaged PNG: 16359 bytes of image data (IDAT), more than a 4x4 picture can need"},
+  };
+  for (const Case& c : cases) {
+    wince::RgbImage image;
+    std::string error;
+    EXPECT_EQ(wince::readPngMemory(c.data.data(), c.data.size(), &image, &error), *c.error == 0) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    tools::PngPixels pixels;
+    std::string toolError;
+    EXPECT_EQ(tools::decodePng(c.data, tools::PngLayout::Rgba, pixels, toolError), *c.error == 0) << c.name;
+    EXPECT_NE(toolError.find(c.error), std::string::npos) << c.name << ": " << toolError;
+  }
 }
 
 }  // namespace

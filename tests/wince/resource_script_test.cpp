@@ -1,6 +1,8 @@
 // The resource-script reader: what it refuses, with the line it names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "rc_script.h"
@@ -82,6 +84,29 @@ TEST(ResourceScriptTest, SignsAndNestingOfAnyLengthAreRead) {
   EXPECT_EQ(parseTestScript("1 RCDATA { " + sideBySide + " }").resources[0].data, (std::vector<uint8_t>{44, 1}));
   expectRefused("1 RCDATA { (" + deep + ") }", "parentheses nest deeper than 256");
   expectRefused(menus, "menus nest deeper than 256");
+}
+
+// `wince-rc a.rc out.cpp`, run in the script's folder: its headers are read
+// beside it, not at the root of the file system.
+TEST(ResourceScriptTest, ScriptNamedWithoutAFolderReadsItsHeadersBesideIt) {
+  const std::filesystem::path dir = testTmp() / "bare-name";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "b.rc") << "#define B 7\n";
+  std::ofstream(dir / "a.rc") << "#include \"b.rc\"\n1 RCDATA { B }\n";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::string error;
+  rc::Script s;
+  try {
+    s = rc::readScript("a.rc");
+  } catch (const rc::ScriptError& e) {
+    error = e.what();
+  }
+  std::filesystem::current_path(before);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(s.resources.size(), 1u);
+  EXPECT_EQ(s.resources[0].data, (std::vector<uint8_t>{7, 0}));
+  EXPECT_EQ(s.dependencies, (std::vector<std::filesystem::path>{"b.rc"}));
 }
 
 }  // namespace

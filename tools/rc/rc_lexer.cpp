@@ -1,6 +1,7 @@
 #include "rc_lexer.h"
 
 #include <cctype>
+#include <filesystem>
 #include <sstream>
 
 #include "rc_script.h"
@@ -234,7 +235,9 @@ void Lexer::directive(const std::string& lineText, int line, bool headerMode, co
     size_t open = lineText.find('"');
     size_t close = open == std::string::npos ? open : lineText.find('"', open + 1);
     if (close == std::string::npos) fail(line, "bad #include");
-    std::string file = folder + "/" + lineText.substr(open + 1, close - open - 1);
+    // Headers lie beside the script: in the working folder when the script
+    // is named without a folder.
+    const std::string file = (std::filesystem::path(folder) / lineText.substr(open + 1, close - open - 1)).string();
     std::string content;
     std::string error;
     if (!tools::readWholeFile(file, content, error)) fail(line, error);
