@@ -18,10 +18,18 @@
 //    before, or into a new deal exactly as the game number deals it;
 //  - a win shows every card on the foundations, "You lose" comes only when no
 //    legal move is left, and a hint blinks a legal move;
+//  - a game ends when it must: with no legal move left "You lose" is open
+//    once the table is at rest; while a game's end is shown its clock stands
+//    still; and every game is counted once in the statistics, when it ends
+//    (won, lost, out of time or given up for another), with its time;
 //  - undoing everything gives the deal, and playing the undone steps again
 //    the position before the undos;
 //  - a program closed, or killed (the real program, replaying the session's
 //    script), and started again shows the same game with its clock.
+// Random input seldom ends a game: some sessions deal a game with a winning
+// line (tests/carrowin_wins) and follow it, and some start a few steps
+// before the end of a line, a winning one or one that the rules model plays
+// to its end from a random deal, and follow it there.
 // A failure prints the seed and leaves the session as scripts that replay it
 // in the headless program.
 #include <unistd.h>
@@ -35,8 +43,10 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend.h"
@@ -45,6 +55,9 @@
 #include "soak_table.h"
 #include "sol_app.h"
 #include "sol_main_wnd.h"
+#include "sol_options.h"
+#include "sol_platform.h"
+#include "sol_statistics.h"
 #include "soldb_solve.h"
 #include "ui_state.h"
 #include "wince/clock.h"
@@ -75,6 +88,7 @@ struct Settings {
   double minutes = 0;
   int killEvery = 1;       // a kill check in every n-th session (0: none)
   double lineShare = 0.4;  // of the sessions that deal their rule set's winning line
+  double endShare = 0.2;   // of the sessions that start a few steps before the end of a line
 };
 
 // ---------------------------------------------------------------------------
@@ -224,10 +238,17 @@ class Session {
   bool Run();
   DWORD Step(DWORD dueInMs);
   const std::string& Summary() const { return m_summary; }
+  // Whether the session saw a game won, lost (no move left) or out of time.
+  bool Won() const { return m_wins > 0; }
+  bool Lost() const { return m_losses > 0; }
+  bool OutOfTime() const { return m_timeUps > 0; }
 
  private:
   // Set-up and the runs of the program.
   bool DealAndLeave();
+  void ChooseEndLine();
+  std::optional<WinningLine> PlayToEnd(uint32_t game);
+  bool PlayLineStart();
   void RunSegment();
   bool KillCheck();
   void Report();
@@ -238,6 +259,7 @@ class Session {
   void Execute(const Command& c);
   void StepInput(const Command& c);
   void Queue(const Command& c) { m_queue.push_back(c); }
+  void Done();
   void Pace(int lo = 30, int hi = 600);
   void Generate();
   void GenerateInDialog();
@@ -255,6 +277,8 @@ class Session {
   bool FollowTable();
   bool CheckHint(Tag tag);
   bool CheckEnd();
+  bool CheckCounts(const SoakDump& before);
+  bool TimeUp() const { return m_timeLimit > 0 && m_dump.clock >= m_timeLimit * 60; }
   bool IsDeal() const;
 
   // Where things are on the screen.
@@ -275,6 +299,12 @@ class Session {
   uint32_t m_game = 0;       // the game on the table
   uint32_t m_firstGame = 0;  // the game the session dealt
   std::optional<WinningLine> m_line;
+  // A session that starts a few steps before the end of `m_line`: the steps
+  // played before it, and the positions on the way.
+  bool m_endgame = false;
+  bool m_winningLine = false;  // `m_line` is the shipped winning line
+  size_t m_lineStart = 0;
+  std::vector<Frame> m_startFrames;
   std::vector<CheckerPosition> m_linePositions;
   std::vector<std::pair<int, int>> m_cards;  // suit and rank of each card
   fs::path m_dir;
@@ -284,6 +314,10 @@ class Session {
   std::string m_queueDialog = "-";  // the dialog open when the queue was made
   bool m_queueMessageBox = false;
   std::optional<Command> m_command;
+  bool m_commandInDialog = false;  // a dialog or menu was open when it began
+  // The last command done, and whether a dialog or menu was open for it.
+  Command m_last;
+  bool m_lastInDialog = false;
   Tag m_lastTag = Tag::None;  // of the command checked next
   int m_phase = 0;
   uint64_t m_until = 0;
@@ -304,7 +338,16 @@ class Session {
   std::string m_dumpText;
   std::vector<Frame> m_frames;
   bool m_synced = false;
-  bool m_moved = false;  // the last change was a player's step
+  // What the last check found the table did, and the last position of a
+  // game that a deal replaced.
+  enum class Change { Same, Step, Undo, Deal } m_change = Change::Same;
+  std::optional<Frame> m_replaced;
+  // The variant's statistics as the last check read them, and the end of a
+  // game on show (its dialog open) with the clock it showed when it came.
+  SolStatistics m_stats;
+  bool m_statsRead = false;
+  enum class End { None, Lost, TimeUp, Won } m_end = End::None;
+  uint32_t m_endClock = 0;
   std::optional<SoakDump> m_beforeRestart;
   // The kill check: where it happens in the scripts, and what the program
   // showed there.
@@ -337,6 +380,7 @@ class Session {
   int m_deals = 0;
   int m_wins = 0;
   int m_losses = 0;
+  int m_timeUps = 0;
   int m_hints = 0;
   int m_restarts = 0;
   int m_replays = 0;
@@ -357,12 +401,13 @@ bool Session::Run() {
   m_variant = variants[static_cast<size_t>(m_index) % variants.size()];
   m_mode = (m_index / static_cast<int>(variants.size())) % 4;
   m_line = ReadLine(m_settings.lines / (std::string(m_variant.line) + ".line"));
-  const bool followLine = m_line && Chance(m_settings.lineShare);
+  const double kind = std::uniform_real_distribution<double>(0, 1)(m_random);
+  const bool followLine = m_line && kind < m_settings.lineShare;
+  m_endgame = !followLine && kind < m_settings.lineShare + m_settings.endShare;
+  m_winningLine = followLine || m_endgame;
   m_game = followLine ? m_line->game : static_cast<uint32_t>(m_random());
   m_firstGame = m_game;
-  if (!followLine) m_line.reset();
-  // A line takes a hundred steps and more to win: its sessions play longer.
-  m_stepsLeft = m_line ? 3 * m_settings.steps : m_settings.steps;
+  if (!m_winningLine) m_line.reset();
   m_killWanted = m_settings.killEvery > 0 && m_index % m_settings.killEvery == 0 && !m_settings.program.empty();
   m_dir = m_settings.work / ("session-" + std::to_string(m_index));
   std::error_code ignored;
@@ -374,6 +419,13 @@ bool Session::Run() {
     return false;
   }
   fs::copy(m_dir / "root", m_dir / "start", fs::copy_options::recursive);
+  // A line takes a hundred steps and more to win: its sessions play longer,
+  // and those that start near its end a little longer.
+  m_stepsLeft = m_endgame ? 2 * m_settings.steps : m_line ? 3 * m_settings.steps : m_settings.steps;
+  if (m_endgame) {
+    m_frames = m_startFrames;
+    m_synced = true;
+  }
   if (m_line) {
     CheckerPosition pos = SoakModelDeal(m_variant, m_cards, m_game);
     RulesChecker rules = m_variant.Checker();
@@ -397,11 +449,13 @@ bool Session::Run() {
   }
   char line[256];
   std::snprintf(line, sizeof line,
-                "session %d (%s, mode %d%s, game %u%s): %d moves, %d undos, %d deals, %d wins, %d lost, %d hints, "
-                "%d restarts, %d replays, %d aims missed%s",
+                "session %d (%s, mode %d%s, game %u%s%s%s): %d moves, %d undos, %d deals, %d wins, %d lost, "
+                "%d out of time, %d hints, %d restarts, %d replays, %d aims missed%s",
                 m_index, m_variant.name, m_mode, m_timeLimit > 0 ? ", timed" : "", m_firstGame,
-                m_linePositions.empty() ? "" : ", winning line", m_moves, m_undos, m_deals, m_wins, m_losses, m_hints,
-                m_restarts, m_replays, m_aimsLost, m_killSegment >= 0 ? ", killed and resumed" : "");
+                m_endgame ? ", from step " : "", m_endgame ? std::to_string(m_lineStart).c_str() : "",
+                m_linePositions.empty() ? "" : (m_winningLine ? " of the winning line" : " of a line to its end"),
+                m_moves, m_undos, m_deals, m_wins, m_losses, m_timeUps, m_hints, m_restarts, m_replays, m_aimsLost,
+                m_killSegment >= 0 ? ", killed and resumed" : "");
   m_summary = line;
   if (std::getenv("CARROWIN_SOAK_TRACE")) {
     for (const std::string& step : m_trail) m_summary += "\n  " + step;
@@ -442,13 +496,119 @@ bool Session::DealAndLeave() {
   }
   Field().TakeOptions();
   const bool loaded = Main().LoadRules() && Main().RuleSet()->Name() == m_variant.name;
-  if (loaded) Main().NewGame(m_game, true);
   for (const SolCardDef& d : Main().RuleSet()->Rules().cards) m_cards.emplace_back(d.suit, d.rank);
+  if (loaded && m_endgame) ChooseEndLine();
+  if (loaded) Main().NewGame(m_game, true);
+  const bool started = loaded && (!m_endgame || PlayLineStart());
   wince::injectClose();
   wince::dispatchPending();
   ExitInstance();
   wince::resetWindowing();
-  return loaded && !dialog;
+  return started && !dialog;
+}
+
+// The line a session that starts near an end follows: half of the time (and
+// always when the rule set has no winning line) one that the rules model
+// plays to its end from a random deal, when one of a few deals gives one;
+// else the winning line.
+void Session::ChooseEndLine() {
+  if (!m_line || Chance(0.5)) {
+    for (int tries = 0; tries < 6; ++tries) {
+      if (std::optional<WinningLine> played = PlayToEnd(static_cast<uint32_t>(m_random()))) {
+        m_line = played;
+        m_winningLine = false;
+        break;
+      }
+    }
+  }
+  if (!m_line) {
+    m_endgame = false;
+    return;
+  }
+  m_game = m_line->game;
+  m_firstGame = m_game;
+}
+
+// The rules model plays game `game` from its deal to its end, won or with
+// no move left: a card home first, then a move that turns a card or empties
+// a pile, then a tap on the stock, then another move, never a card back from
+// home and never into a position it met before (a turn of the stock
+// counts); nothing when it sticks.
+std::optional<WinningLine> Session::PlayToEnd(uint32_t game) {
+  CheckerPosition pos = SoakModelDeal(m_variant, m_cards, game);
+  RulesChecker rules = m_variant.Checker();
+  const size_t home = kSpider ? 11 : 9;
+  const auto key = [](const CheckerPosition& p, uint64_t turns) {
+    uint64_t h = 1469598103934665603ull ^ turns;
+    for (const auto& pile : p.piles) {
+      for (const CheckerCard& c : pile) h = (h ^ static_cast<uint64_t>(c.id * 2 + c.up)) * 1099511628211ull;
+      h = (h ^ 0xFFFF) * 1099511628211ull;
+    }
+    return h;
+  };
+  const auto hidden = [](const CheckerPosition& p) {
+    size_t n = 0;
+    for (size_t pile = 1; pile < p.piles.size(); ++pile) {
+      for (const CheckerCard& c : p.piles[pile]) n += !c.up;
+    }
+    return n;
+  };
+  const auto empties = [](const CheckerPosition& p) {
+    return std::count_if(p.piles.begin(), p.piles.end(), [](const auto& pile) { return pile.empty(); });
+  };
+  uint64_t turns = 0;  // of the stock, which a position's cards do not show
+  std::set<uint64_t> seen{key(pos, turns)};
+  WinningLine line{game, {}};
+  for (int step = 0; step < 1000; ++step) {
+    const std::vector<SolMove> moves = rules.Moves(pos);
+    if (pos.won || moves.empty()) return line;
+    int best = -1;
+    std::vector<SolMove> choice;
+    for (const SolMove& move : moves) {
+      const bool tap = move.to == kSolAnyPile;
+      if (!tap) {
+        const auto from = std::find_if(pos.piles.begin(), pos.piles.end(), [&move](const auto& pile) {
+          return std::any_of(pile.begin(), pile.end(), [&move](const CheckerCard& c) { return c.id == move.from; });
+        });
+        if (static_cast<size_t>(from - pos.piles.begin()) >= home) continue;
+      }
+      CheckerPosition next = pos;
+      RulesChecker(rules).Apply(next, move);
+      if (seen.count(key(next, turns + (tap && pos.piles[0].empty() ? 1 : 0))) > 0) continue;
+      const bool opens = hidden(next) < hidden(pos) || empties(next) > empties(pos);
+      const int rank = tap ? 1 : move.to >= home ? 3 : opens ? 2 : 0;
+      if (rank > best) choice.clear();
+      best = std::max(best, rank);
+      if (rank == best) choice.push_back(move);
+    }
+    if (choice.empty()) return std::nullopt;
+    const SolMove move = choice[static_cast<size_t>(Uniform(0, static_cast<int>(choice.size()) - 1))];
+    if (move.to == kSolAnyPile && pos.piles[0].empty()) ++turns;
+    rules.Apply(pos, move);
+    seen.insert(key(pos, turns));
+    line.steps.push_back(move);
+  }
+  return std::nullopt;
+}
+
+// The line up to a few steps before its end, played on the program's rule
+// engine as the game field plays a step; the program leaves it saved, and
+// the session starts from it knowing every position on the way.
+bool Session::PlayLineStart() {
+  // Keys walk the cursor to each card: fewer steps are left to them.
+  const size_t left = static_cast<size_t>(m_mode >= kSolKeyboardCW ? Uniform(1, 4) : Uniform(2, 10));
+  m_lineStart = m_line->steps.size() > left ? m_line->steps.size() - left : 0;
+  Frame frame{SoakModelDeal(m_variant, m_cards, m_game), m_variant.Checker(), 0, {}};
+  m_startFrames = {frame};
+  SolRuleSet& rules = *Main().RuleSet();
+  for (size_t i = 0; i < m_lineStart; ++i) {
+    frame.move = m_line->steps[i];
+    if (!SolPlayStep(rules, frame.move)) return false;
+    frame.rules.Apply(frame.pos, frame.move);
+    frame.undo = rules.History() ? rules.History()->Count() : 0;
+    m_startFrames.push_back(frame);
+  }
+  return true;
 }
 
 void Session::RunSegment() {
@@ -490,11 +650,7 @@ DWORD Session::Step(DWORD dueInMs) {
         m_phase = 1;
       }
       if (now >= m_until) {
-        m_phase = 0;
-        m_lastTag = c.tag;
-        m_trail.push_back(ScriptLine(c));
-        m_segments.back().push_back(ScriptLine(c));
-        m_command.reset();
+        Done();
         continue;
       }
       const uint64_t left = m_until - now;
@@ -529,6 +685,7 @@ bool Session::Next() {
   }
   if (m_queue.empty()) return false;
   m_command = m_queue.front();
+  m_commandInDialog = wince::modalDepth() > 0;
   m_queue.pop_front();
   m_phase = 0;
   --m_stepsLeft;
@@ -563,10 +720,7 @@ void Session::Execute(const Command& c) {
   if (c.op == Op::Answer || c.op == Op::Char) {
     if (c.op == Op::Answer) wince::detail::answerMessageBox(IDOK);
     for (char ch : c.name) wince::injectChar(static_cast<WCHAR>(ch));
-    m_trail.push_back(ScriptLine(c));
-    m_segments.back().push_back(ScriptLine(c));
-    m_lastTag = Tag::None;
-    m_command.reset();
+    Done();
     return;
   }
   StepInput(c);
@@ -594,9 +748,16 @@ void Session::StepInput(const Command& c) {
     ++m_phase;
     return;
   }
-  m_trail.push_back(ScriptLine(c));
-  m_segments.back().push_back(ScriptLine(c));
-  m_lastTag = c.tag;
+  Done();
+}
+
+// The running command is done: written down, and checked next.
+void Session::Done() {
+  m_last = *m_command;
+  m_lastInDialog = m_commandInDialog;
+  m_trail.push_back(ScriptLine(m_last));
+  m_segments.back().push_back(ScriptLine(m_last));
+  m_lastTag = m_last.tag;
   m_command.reset();
   m_phase = 0;
 }
@@ -1034,6 +1195,7 @@ bool Session::IsDeal() const {
 
 bool Session::Check() {
   if (m_failed) return false;
+  const SoakDump before = m_dump;
   m_dumpText = wince::stateDump();
   std::string error;
   if (!ParseSoakDump(m_dumpText, m_dump, error)) return Fail("the dump does not read: " + error);
@@ -1056,7 +1218,7 @@ bool Session::Check() {
     m_beforeRestart.reset();
     m_lastChangeClock = m_dump.clock;
   }
-  if (!FollowTable() || !CheckEnd()) return false;
+  if (!FollowTable() || !CheckEnd() || !CheckCounts(before)) return false;
   const Tag tag = m_lastTag;
   m_lastTag = Tag::None;
   if (tag == Tag::HintFirst || tag == Tag::HintLast) return CheckHint(tag);
@@ -1076,6 +1238,7 @@ bool Session::Check() {
 // back, or a new deal.
 bool Session::FollowTable() {
   const bool same = !m_frames.empty() && m_dump.piles == SoakPilesOf(m_frames.back().pos);
+  m_change = Change::Same;
   if (same && m_dump.undo == m_frames.back().undo) {
     return true;
   }
@@ -1088,10 +1251,8 @@ bool Session::FollowTable() {
       if (SoakPilesOf(next.pos) == m_dump.piles) {
         m_frames.push_back(next);
         ++m_moves;
-        m_moved = true;
+        m_change = Change::Step;
         m_lastChangeClock = m_dump.clock;
-        if (next.pos.won) ++m_wins;
-        if (m_dump.dialog.rfind("Sorry", 0) == 0) ++m_losses;
         return true;
       }
     }
@@ -1102,7 +1263,7 @@ bool Session::FollowTable() {
       m_dump.undo == m_frames[m_frames.size() - 2].undo) {
     m_frames.pop_back();
     ++m_undos;
-    m_moved = false;
+    m_change = Change::Undo;
     m_lastChangeClock = m_dump.clock;
     return true;
   }
@@ -1123,10 +1284,12 @@ bool Session::FollowTable() {
     if (m_synced) ++m_deals;
     const bool newGame = m_dump.game != m_game;
     m_game = m_dump.game;
+    m_change = m_synced ? Change::Deal : Change::Same;
+    m_replaced.reset();
+    if (!m_frames.empty()) m_replaced = m_frames.back();
     m_frames.clear();
     m_frames.push_back({SoakModelDeal(m_variant, m_cards, m_game), m_variant.Checker(), 0, {}});
     m_synced = true;
-    m_moved = false;
     m_lastChangeClock = m_dump.clock;
     if (newGame) m_line.reset();
     m_replay = Replay::None;
@@ -1148,7 +1311,7 @@ bool Session::CheckEnd() {
   const bool sorry = m_dump.dialog.rfind("Sorry", 0) == 0;
   // A timed game ends at its limit with "Your time is up" (under the same
   // title as "You lose"), and never goes on past it.
-  const bool timeUp = m_timeLimit > 0 && m_dump.clock >= m_timeLimit * 60;
+  const bool timeUp = TimeUp();
   if (timeUp && wince::modalDepth() == 0 && !m_dump.clockPaused) {
     return Fail("the clock reads " + std::to_string(m_dump.clock) + " s, past the limit of " +
                 std::to_string(m_timeLimit) + " minutes, and the game goes on");
@@ -1164,10 +1327,93 @@ bool Session::CheckEnd() {
     return Fail("\"You lose\" while " + std::to_string(moves.size()) + " legal moves are left, the first " +
                 SolStepText(moves.front()));
   }
-  if (m_moved && moves.empty() && !lostShown && wince::modalDepth() == 0) {
+  if (moves.empty() && !lostShown && wince::modalDepth() == 0 && !Field().IsDragging()) {
     return Fail("no legal move is left, yet the game goes on without \"You lose\"");
   }
   return true;
+}
+
+// Every game counted once in the statistics, when it ends, with its time:
+//  - a win when it is won (its table shown with "Congratulations", or the
+//    next deal at once), with the clock at the winning step;
+//  - a loss when "You lose" closes into a new deal (an undo goes on with
+//    the game), with the clock that the dialog showed;
+//  - out of time when "Your time is up" opens, with the time limit;
+//  - a game given up for New Game or Restart, with its clock.
+// While a game's end is shown its clock stands still, and nothing is counted.
+bool Session::CheckCounts(const SoakDump& before) {
+  SolStatistics now;
+  SolRegKey key;
+  const CeString path = SolRegistryPath(Main().GameName(), SolRegKind::Statistics, m_variant.name);
+  uint8_t bytes[SolStatistics::kRecordSize] = {};
+  DWORD size = sizeof bytes;
+  if (key.Open(path.GetString()) && key.Query(u"data", nullptr, bytes, &size)) now.Decode(bytes, size);
+  if (!m_statsRead) {
+    m_stats = now;
+    m_statsRead = true;
+  }
+  const int played = now.played - m_stats.played;
+  const int won = now.won - m_stats.won;
+  const int64_t seconds = static_cast<int64_t>(now.seconds) - m_stats.seconds;
+  m_stats = now;
+  const std::string counted = std::to_string(played) + " games (" + std::to_string(won) + " won) with " +
+                              std::to_string(seconds) + " s";
+  const auto expect = [&](int p, int w, int64_t lo, int64_t hi, const std::string& what) {
+    if (played == p && won == w && seconds >= lo && seconds <= hi) return true;
+    return Fail(what + ", and the statistics counted " + counted + ", not " + std::to_string(p) + " (" +
+                std::to_string(w) + " won) with " + std::to_string(lo) + (hi > lo ? "-" + std::to_string(hi) : "") +
+                " s");
+  };
+  const bool sorry = m_dump.dialog.rfind("Sorry", 0) == 0;
+  const bool shown = sorry || m_dump.won;
+  if (shown && m_end != End::None) {
+    if (m_dump.clock != m_endClock || !m_dump.clockPaused) {
+      return Fail("the clock reads " + std::to_string(m_dump.clock) + " s" + (m_dump.clockPaused ? "" : " and runs") +
+                  " while the end of the game is shown; it read " + std::to_string(m_endClock) + " s");
+    }
+    return expect(0, 0, 0, 0, "while the end of the game is shown");
+  }
+  if (shown) {
+    m_endClock = m_dump.clock;
+    if (!m_dump.clockPaused) return Fail("the game ended and its clock runs on");
+    if (m_dump.won) {
+      m_end = End::Won;
+      ++m_wins;
+      return expect(1, 1, m_endClock, m_endClock, "the game is won");
+    }
+    if (TimeUp()) {
+      m_end = End::TimeUp;
+      ++m_timeUps;
+      const int64_t limit = m_timeLimit * 60;
+      return expect(1, 0, limit, limit, "the time is up");
+    }
+    m_end = End::Lost;
+    ++m_losses;
+    return expect(0, 0, 0, 0, "\"You lose\" opened, before the player chose");
+  }
+  const End ended = std::exchange(m_end, End::None);
+  if (ended == End::Lost && m_change == Change::Undo) return expect(0, 0, 0, 0, "\"You lose\" closed by an undo");
+  if (ended == End::Lost) return expect(1, 0, m_endClock, m_endClock, "the lost game was replaced");
+  if (ended != End::None) return expect(0, 0, 0, 0, "the ended game, counted when it ended, was replaced");
+  const bool givenUp = m_last.op == Op::Pick && (m_last.name == "New Game" || m_last.name == "Restart Game");
+  if (givenUp) {
+    if (m_dump.undo != 0 || !IsDeal()) return Fail(m_last.name + " gave no deal");
+    return expect(1, 0, before.clock, before.clock, "the game was given up for " + m_last.name);
+  }
+  if (m_change == Change::Deal && !m_lastInDialog) {
+    // No dialog came between: only a winning step ends a game so.
+    const Frame& last = *m_replaced;
+    const std::vector<SolMove> moves = last.rules.Moves(last.pos);
+    const bool winnable = std::any_of(moves.begin(), moves.end(), [&last](const SolMove& m) {
+      CheckerPosition pos = last.pos;
+      RulesChecker(last.rules).Apply(pos, m);
+      return pos.won;
+    });
+    if (!winnable) return Fail("a new deal came without a win, a dialog or New Game");
+    ++m_wins;
+    return expect(1, 1, before.clock, before.clock + 1, "the game was won");
+  }
+  return expect(0, 0, 0, 0, "the game goes on");
 }
 
 // The hint's first pass shows the card to move (or the pile to tap), its
@@ -1299,6 +1545,7 @@ bool ReadSettings(int argc, char** argv, Settings& s) {
     else if (key == "--minutes") s.minutes = std::stod(value);
     else if (key == "--kill-every") s.killEvery = std::stoi(value);
     else if (key == "--lines-share") s.lineShare = std::stod(value);
+    else if (key == "--ends-share") s.endShare = std::stod(value);
     else return false;
   }
   return argc % 2 == 1 && !s.work.empty() && !s.lines.empty() && (s.sessions > 0 || s.minutes > 0);
@@ -1311,7 +1558,7 @@ int main(int argc, char** argv) {
   if (!ReadSettings(argc, argv, settings)) {
     std::fprintf(stderr,
                  "usage: %s --work DIR --lines DIR (--sessions N | --minutes M) [--seed N] [--steps N]\n"
-                 "          [--program HEADLESS-PROGRAM] [--kill-every N] [--lines-share P]\n",
+                 "          [--program HEADLESS-PROGRAM] [--kill-every N] [--lines-share P] [--ends-share P]\n",
                  argv[0]);
     return 2;
   }
@@ -1319,6 +1566,10 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   int passed = 0;
   int failed = 0;
+  int ended = 0;
+  int won = 0;
+  int lost = 0;
+  int outOfTime = 0;
   for (int index = 0;; ++index) {
     if (settings.sessions > 0 && index >= settings.sessions) break;
     const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
@@ -1326,13 +1577,18 @@ int main(int argc, char** argv) {
     Session session(settings, index, settings.seed * 1000003u + static_cast<uint64_t>(index));
     if (session.Run()) {
       ++passed;
+      ended += session.Won() || session.Lost() || session.OutOfTime();
+      won += session.Won();
+      lost += session.Lost();
+      outOfTime += session.OutOfTime();
       std::printf("%s\n", session.Summary().c_str());
     } else {
       ++failed;
     }
     std::fflush(stdout);
   }
-  std::printf("seed %llu\ncarrowin_soak: %d passed, %d failed\n", static_cast<unsigned long long>(settings.seed),
-              passed, failed);
+  std::printf("seed %llu\ncarrowin_soak: %d passed, %d failed; %d sessions reached an end (%d won, %d lost, %d out of "
+              "time)\n",
+              static_cast<unsigned long long>(settings.seed), passed, failed, ended, won, lost, outOfTime);
   return failed == 0 ? 0 : 1;
 }
