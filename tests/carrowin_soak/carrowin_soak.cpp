@@ -1400,7 +1400,7 @@ bool Session::CheckCounts(const SoakDump& before) {
     if (m_dump.undo != 0 || !IsDeal()) return Fail(m_last.name + " gave no deal");
     return expect(1, 0, before.clock, before.clock, "the game was given up for " + m_last.name);
   }
-  if (m_change == Change::Deal && !m_lastInDialog) {
+  if (m_change == Change::Deal && !m_lastInDialog && m_replaced) {
     // No dialog came between: only a winning step ends a game so.
     const Frame& last = *m_replaced;
     const std::vector<SolMove> moves = last.rules.Moves(last.pos);
