@@ -96,8 +96,9 @@ TEST_P(KeypadGrid, TheArrowsReachEveryPileAndWrapAtTheGridsEnds) {
       const bool sideways = key == CAppGame::kKeyLeft || key == CAppGame::kKeyRight;
       const int dir = key == CAppGame::kKeyLeft || key == CAppGame::kKeyUp ? -1 : 1;
       // Up and down move the selection inside a pile first; else every
-      // arrow steps over the grid.
-      if (sideways || to.pile != from.pile || to.row != from.row) {
+      // arrow steps over the grid (or stays where no other pile may take
+      // the focus).
+      if (sideways || to.pile != from.pile || to.depth == from.depth) {
         const Spot expected = gridStep(*t->game, from, sideways ? 0 : dir, sideways ? dir : 0);
         EXPECT_EQ(std::tie(to.pile, to.row, to.column), std::tie(expected.pile, expected.row, expected.column))
             << "key " << key << " from " << where(from) << " went to " << where(to);
