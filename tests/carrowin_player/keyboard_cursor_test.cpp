@@ -149,9 +149,11 @@ class CURSOR_SUITE : public CarrowinAppTest {
 };
 
 TEST_F(CURSOR_SUITE, PastABandsLastTargetTheArrowGoesOnToTheNextBandBothWays) {
+  std::set<std::string> names;
   for (const uint8_t mode : {kSolKeyboardCW, kSolKeyboardPW}) {
     for (const int set : RuleSets()) {
       ASSERT_NO_FATAL_FAILURE(DealRuleSet(set, mode));
+      names.insert(Rules().Name());
       SCOPED_TRACE(Rules().Name() + (mode == kSolKeyboardCW ? ", card-wise" : ", pile-wise"));
       if (!Targets().HasCursor()) Targets().PlaceCursor(kSolNone, kSolNone);
       ASSERT_TRUE(Targets().HasCursor());
@@ -159,6 +161,7 @@ TEST_F(CURSOR_SUITE, PastABandsLastTargetTheArrowGoesOnToTheNextBandBothWays) {
       ExpectBandsWrap(false);
     }
   }
+  EXPECT_EQ(names.size(), RuleSets().size()) << "each rule set of the build";
 }
 
 TEST_F(CURSOR_SUITE, TheArrowsAloneReachEveryPileThatGivesOrTakesACard) {

@@ -10,6 +10,7 @@
 
 #include "ce_ptr_array.h"
 #include "ce_ptr_list.h"
+#include "ce_raised.h"
 #include "ce_string.h"
 #include "ce_strutil.h"
 
@@ -22,15 +23,6 @@ std::vector<intptr_t> Values(const CePtrArray& a) {
   std::vector<intptr_t> out;
   for (int i = 0; i < a.GetCount(); ++i) out.push_back(V(a.GetAt(i)));
   return out;
-}
-
-DWORD RaisedBy(auto&& call) {
-  try {
-    call();
-  } catch (const CeStructuredException& e) {
-    return e.code;
-  }
-  return 0;
 }
 
 // An array of 10, 20, 30: an index is clamped to the elements (to the end
