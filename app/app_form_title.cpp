@@ -203,9 +203,12 @@ Handled CAppTitleForm::drawBackground() {
   return Handled::kDone;
 }
 
+// The facts are left out while a form lies over the title (opening and
+// closing one redraws the whole title): beside the form they would show
+// as fragments of words.
 Handled CAppTitleForm::drawForeground() {
   if (preview_) preview_->draw();
-  if (fader_) fader_->draw();
+  if (fader_ && getObscureCount() == 0) fader_->draw();
   if (dial_) dial_->draw();
   if (forward_) forward_->draw();
   if (back_) back_->draw();

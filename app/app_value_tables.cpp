@@ -128,6 +128,10 @@ constexpr Table kPortrait = makeTable({
     // The alerts and the card faces leave the fan of aces whole.
     {kAppValueAlertButtonGap, 2},   {kAppValueKeysButtonGap, 2},   {kAppValueFrontsTop, 54},
     {kAppValueFrontsButtonsGap, 54}, {kAppValueKeysTop, 4},     {kAppValueKeysTextWidth, 220},
+    // The notes over the title (keys, tips, a player's deletion) are one
+    // height in every language: each covers the chosen game's name under
+    // the fan of aces whole.
+    {kAppValueNoteHeight, 90},
 });
 
 // 320 x 240, landscape: the same pictures, centred on the wider screen.
@@ -161,11 +165,13 @@ constexpr Table kLandscape = makeTable({
     // Klondike's and Spider's rules wider, each option's choice beside its
     // name; the colours' rows closer.
     {kAppValueRulesWideWidth, 304}, {kAppValueRulesOptionGap, 6},  {kAppValueRulesChoiceY, -17},
-    {kAppValueRulesArrowX, 120},    {kAppValueRulesChoiceX, 212},  {kAppValueRulesChoiceWidth, 120},
+    {kAppValueRulesArrowX, 122},    {kAppValueRulesChoiceX, 212},  {kAppValueRulesChoiceWidth, 120},
     {kAppValueColourGap, 0},        {kAppValueColourTop, 0},       {kAppValueTallFormPadding, 0},
     // The alerts cover the fan of aces whole.
     {kAppValueAlertButtonGap, 38},  {kAppValueKeysButtonGap, 26},  {kAppValueFrontsTop, 12},
     {kAppValueFrontsButtonsGap, 12}, {kAppValueKeysTop, 12},    {kAppValueKeysTextWidth, 200},
+    // As high as the longest note.
+    {kAppValueNoteHeight, 127},
 });
 
 struct Scale {

@@ -173,6 +173,8 @@ enum AppValue : uint16_t {
   kAppValueAlertButtonGap = 215,
   kAppValueKeysButtonGap = 158,
   kAppValueKeysTop = 166,
+  // The gadget area of the keys, tips and delete-player notes.
+  kAppValueNoteHeight = 47,
   kAppValueKeysTextWidth = 163,
   kAppValueFrontsTop = 159,
   kAppValueFrontsButtonsGap = 162,

@@ -290,17 +290,22 @@ class TextFitTest : public InstalledAppTest {
 
   void checkOverlaps(const std::string& where, const CQZFForm& form, const QZFFormDescription& d) {
     std::vector<const CQZFGadget*> shown;
+    std::set<const CQZFGadget*> labels;
     for (const QZFGadgetDescription& gd : d.gadgets) {
       const CQZFGadget* g = form.getGadget(gd.id);
       if (g && showsSomething(*g, gd)) shown.push_back(g);
+      if (g && std::holds_alternative<QZFLabelPart>(gd.part)) labels.insert(g);
     }
+    // A text keeps at least a space's width from what lies beside it.
+    const int textGap = std::max<int>(kLeastGap, app_->getCurrentValueTable()[kAppValueSpaceWidth]);
     for (size_t i = 0; i < shown.size(); ++i) {
       for (size_t j = i + 1; j < shown.size(); ++j) {
         const QZRect& a = shown[i]->getRect();
         const QZRect& b = shown[j]->getRect();
         const bool rows = overlapAlong(a.y, a.h, b.y, b.h);
         const bool columns = overlapAlong(a.x, a.w, b.x, b.w);
-        const bool touchSideways = rows && overlapAlong(a.x - kLeastGap, a.w + 2 * kLeastGap, b.x, b.w);
+        const int gap = labels.count(shown[i]) || labels.count(shown[j]) ? textGap : kLeastGap;
+        const bool touchSideways = rows && overlapAlong(a.x - gap, a.w + 2 * gap, b.x, b.w);
         if ((rows && columns) || touchSideways) {
           report(where, describe(*shown[i]) + (rows && columns ? " lies over " : " touches ") + describe(*shown[j]));
         }
@@ -431,6 +436,10 @@ class TextFitTest : public InstalledAppTest {
   std::vector<QZRect> logoParts();
   void checkFormsOverTheTitle();
   void checkLogoUnderForms();
+  QZRect gameNameInk(CAppTitleForm& title);
+  static bool cutsWithBodyAndTab(const CQZFForm& form, const QZRect& area);
+  void checkFactsBeside(const std::string& at, const QZRect& area, const std::vector<uint16_t>& ground,
+                        const CQZFForm& form);
   void checkDrawnBesideGadgets();
 
   std::string findings() const {
@@ -637,6 +646,79 @@ void TextFitTest::checkFormsOverTheTitle() {
   EXPECT_GT(checked, 250);
 }
 
+// Where the title shows the chosen game's name: the pixels of the name's
+// label that change when its text is taken away, and their bounding box.
+QZRect TextFitTest::gameNameInk(CAppTitleForm& title) {
+  QZRect label = title.getGadget(CAppTitleForm::kGameName)->getRect();
+  label.x = static_cast<int16_t>(label.x + title.getGadgetRect().x);
+  label.y = static_cast<int16_t>(label.y + title.getGadgetRect().y);
+  const auto drawn = [&] {
+    graphics().invalidateAll();
+    app_->drawFrame();
+    return screenArea(label);
+  };
+  const std::vector<uint16_t> named = drawn();
+  title.setGadgetText(CAppTitleForm::kGameName, u"");
+  const std::vector<uint16_t> unnamed = drawn();
+  title.showChosenGame(static_cast<int32_t>(app_->getSettings()->currentGameType));
+  int x0 = label.w, y0 = label.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < label.h; ++y) {
+    for (int x = 0; x < label.w; ++x) {
+      if (named[static_cast<size_t>(y * label.w + x)] == unnamed[static_cast<size_t>(y * label.w + x)]) continue;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return {};
+  return {static_cast<int16_t>(label.x + x0), static_cast<int16_t>(label.y + y0), static_cast<int16_t>(x1 - x0 + 1),
+          static_cast<int16_t>(y1 - y0 + 1)};
+}
+
+// Whether the form, body and title tab, lies on part of the area but leaves
+// some of it uncovered.
+bool TextFitTest::cutsWithBodyAndTab(const CQZFForm& form, const QZRect& area) {
+  const QZRect& body = form.getFormRect();
+  const QZRect& tab = form.getTitleRect();
+  const auto in = [](const QZRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+  bool some = false, all = true;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const bool covered = in(body, x, y) || (form.getTitle() && in(tab, x, y));
+      some = some || covered;
+      all = all && covered;
+    }
+  }
+  return some && !all;
+}
+
+// The title's facts beside a form over it: where the form lies on part of
+// their area, what shows of it beside the form is the title's background
+// (`ground`, the area before the facts faded in) alone, never a fragment of
+// their words.
+void TextFitTest::checkFactsBeside(const std::string& at, const QZRect& area, const std::vector<uint16_t>& ground,
+                                   const CQZFForm& form) {
+  if (!cuts(form, area)) return;
+  app_->drawFrame();
+  const std::vector<uint16_t> shown = screenArea(area);
+  ASSERT_EQ(shown.size(), ground.size());
+  const QZRect& body = form.getFormRect();
+  const QZRect& tab = form.getTitleRect();
+  const auto in = [](const QZRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+  int differing = 0;
+  for (int y = 0; y < area.h; ++y) {
+    for (int x = 0; x < area.w; ++x) {
+      const int sx = area.x + x, sy = area.y + y;
+      const bool covered = in(body, sx, sy) || (form.getTitle() && in(tab, sx, sy));
+      if (!covered && shown[static_cast<size_t>(y * area.w + x)] != ground[static_cast<size_t>(y * area.w + x)]) {
+        ++differing;
+      }
+    }
+  }
+  if (differing > 0) {
+    report(at, "leaves " + std::to_string(differing) + " pixels of the title's facts at " + where(area) +
+                   " showing beside its body " + where(body));
+  }
+}
+
 // Each form a player opens over the title screen, from its menu or from
 // the players' list, as the application opens it: centred, it covers each
 // part of the logo whole (its body over all of it) or leaves it whole
@@ -646,6 +728,25 @@ void TextFitTest::checkLogoUnderForms() {
   ASSERT_NE(app_->getFormHandler()->findForm(kAppFormTitle), nullptr);
   const std::vector<QZRect> logo = logoParts();
   ASSERT_EQ(logo.size(), 2u) << "the logo's name and its fan of aces";
+  // The chosen game's name under the fan of aces, where the title shows it.
+  auto* title = dynamic_cast<CAppTitleForm*>(app_->getFormHandler()->findForm(kAppFormTitle));
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(title->getGadget(CAppTitleForm::kGameName), nullptr);
+  // The title's facts: their area as it shows before they fade in, then
+  // the facts shown whole, held while the clock stands.
+  const std::span<const int16_t> t = app_->getCurrentValueTable();
+  const QZRect facts{static_cast<int16_t>(title->getGadgetRect().x + t[kAppValueFaderX]),
+                     static_cast<int16_t>(title->getGadgetRect().y + t[kAppValueFaderY]), t[kAppValueFaderWidth],
+                     t[kAppValueFaderHeight]};
+  ASSERT_EQ(title->fader()->getLevel(), 0);
+  graphics().invalidateAll();
+  app_->drawFrame();
+  const std::vector<uint16_t> noFacts = screenArea(facts);
+  for (int i = 0; i < 100 && title->fader()->getLevel() < 255; ++i) {
+    wince::advanceClock(100);
+    frames(1);
+  }
+  ASSERT_EQ(title->fader()->getLevel(), 255);
   // The title menu's items that open a form, the game's rules (1011) once
   // for each game.
   constexpr uint16_t kMenuItems[] = {15, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016, 1017, 1033, 1034, 1040};
@@ -670,6 +771,8 @@ void TextFitTest::checkLogoUnderForms() {
   int checked = 0;
   for (uint16_t language : kLanguages) {
     setLanguage(language);
+    const QZRect gameName = gameNameInk(*title);
+    ASSERT_GT(gameName.w, 0) << "the game's name shows";
     for (const Opening& opening : openings) {
       opening.open();
       frames(1);
@@ -687,6 +790,10 @@ void TextFitTest::checkLogoUnderForms() {
                          where(logo[part]) + ": body " + where(form->getFormRect()));
         }
       }
+      if (cutsWithBodyAndTab(*form, gameName)) {
+        report(at, "cuts the chosen game's name at " + where(gameName) + ": body " + where(form->getFormRect()));
+      }
+      checkFactsBeside(at, facts, noFacts, *form);
       ++checked;
       closeTop(*form);
     }

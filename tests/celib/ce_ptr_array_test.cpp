@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ce_ptr_array.h"
+#include "ce_raised.h"
 #include "ce_string.h"
 
 namespace {
@@ -32,15 +33,6 @@ class ValueArray : public CePtrArray {
   std::vector<int> capacities;
   std::vector<intptr_t> removed;
 };
-
-DWORD RaisedBy(auto&& call) {
-  try {
-    call();
-  } catch (const CeStructuredException& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 TEST(CePtrArray, GrowsInWideningSteps) {
   ValueArray array;
