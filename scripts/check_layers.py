@@ -47,7 +47,7 @@ LIBRARIES = {
 # Headers named with their folder: "wince/window.h", "base/byte_reader.h".
 PREFIXED = {"wince/host/": "wince-host", "wince/": "wince", "base/": "base"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.MULTILINE)
-SOURCES = (".h", ".hpp", ".cpp", ".cc")
+SOURCES = (".h", ".hpp", ".c", ".cpp", ".cc")
 
 
 def owned_headers(root):

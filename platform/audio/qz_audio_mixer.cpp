@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/multi_version.h"
+
 const uint16_t kAuPeriodTable[12] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907};
 
 namespace {
@@ -24,16 +26,11 @@ int32_t fetch(const uint8_t* base, uint64_t index) {
 }
 
 // The arithmetic loops are built twice: for processors with AVX2 and for any
-// x86-64; the loader picks one at start. Both give the same integers.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define AU_MIX_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define AU_MIX_CLONES
-#endif
+// x86-64 (base/multi_version.h). Both give the same integers.
 
 // Adds n fetched samples at `volume` (16-bit samples at volume/256) to a mono
 // accumulator, or panned to a stereo one.
-AU_MIX_CLONES void addMono(int32_t* acc, const int32_t* s, int32_t n, int32_t volume, bool sixteen) {
+BASE_MULTI_VERSION void addMono(int32_t* acc, const int32_t* s, int32_t n, int32_t volume, bool sixteen) {
   if (sixteen) {
     for (int32_t k = 0; k < n; ++k) acc[k] += volume * s[k] / 256;
   } else {
@@ -41,8 +38,8 @@ AU_MIX_CLONES void addMono(int32_t* acc, const int32_t* s, int32_t n, int32_t vo
   }
 }
 
-AU_MIX_CLONES void addStereo(int32_t* acc, const int32_t* s, int32_t n, int32_t volume, int32_t left, int32_t right,
-                             bool sixteen) {
+BASE_MULTI_VERSION void addStereo(int32_t* acc, const int32_t* s, int32_t n, int32_t volume, int32_t left,
+                                  int32_t right, bool sixteen) {
   if (sixteen) {
     for (int32_t k = 0; k < n; ++k) {
       const int32_t w = volume * s[k] / 256;
@@ -61,7 +58,7 @@ AU_MIX_CLONES void addStereo(int32_t* acc, const int32_t* s, int32_t n, int32_t 
 // out = clamp((acc x gain) >> shift, -32767, 32767). The accumulator is
 // first held to +-bound, past which the result clamps anyway, so that the
 // product fits 32 bits (bound x gain is about 32768 << shift).
-AU_MIX_CLONES void scaleToOutput(int16_t* out, const int32_t* acc, size_t entries, int32_t gain, int shift) {
+BASE_MULTI_VERSION void scaleToOutput(int16_t* out, const int32_t* acc, size_t entries, int32_t gain, int shift) {
   const int32_t bound = ((32768 << shift) + gain - 1) / gain + 1;
   for (size_t i = 0; i < entries; ++i) {
     const int32_t v = (std::clamp(acc[i], -bound, bound) * gain) >> shift;

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "base/multi_version.h"
 #include "qz_bitmap.h"
 #include "qz_colour.h"
 #include "qz_plane.h"
@@ -33,12 +34,6 @@ void clearMapFor(const QZBlobSet* set) {
 void registerEntry(QZBlobEntry* e) {
   if (e->id >= 0 && static_cast<size_t>(e->id) < blobState().map.size()) blobState().map[e->id] = e;
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define QZ_BLOB_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define QZ_BLOB_CLONES
-#endif
 
 enum class Mode { Copy, Blend, Add };
 
@@ -107,7 +102,7 @@ inline void drawSpan(uint16_t* d, ptrdiff_t step, const uint16_t* s, int n, cons
 // same walk over the runs as the general loop below, without its per-span
 // clipping and mode choice. `dst` is where row r0 starts. Built for
 // processors with AVX2 (32-byte pieces in one store) and for any x86-64.
-QZ_BLOB_CLONES void copyMaskedRows(const QZBlobEntry* e, uint16_t* dst, ptrdiff_t pitch, int r0, int r1) {
+BASE_MULTI_VERSION void copyMaskedRows(const QZBlobEntry* e, uint16_t* dst, ptrdiff_t pitch, int r0, int r1) {
   const uint8_t* mask = e->mask;
   const uint16_t* src = e->pixels;
   const int w = e->width;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/multi_version.h"
 #include "qz_colour.h"
 #include "qz_plane.h"
 #include "qz_types.h"
@@ -29,14 +30,6 @@ bool cut(int x0, int y0, int x1, int y1, Span* s) {
   return true;
 }
 
-// The same code built twice: for processors with AVX2 (wider stores and
-// integer lanes) and for any x86-64; the loader picks one at start.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define QZ_FILL_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define QZ_FILL_CLONES
-#endif
-
 // Pixels from which an opaque run goes to the C library's fill of 32-bit
 // words (two pixels a word): past a few cache lines it stores at the speed
 // the machine's wide stores reach, beyond a loop of 32-byte stores.
@@ -56,7 +49,9 @@ void fillOpaque(uint16_t* d, size_t n, uint16_t colour) {
   if (n % 2 != 0) d[n - 1] = colour;
 }
 
-QZ_FILL_CLONES void fillRow(uint16_t* d, int n, uint16_t colour, int flags, int level) {
+// Built for processors with AVX2 (wider stores and integer lanes) and for any
+// x86-64.
+BASE_MULTI_VERSION void fillRow(uint16_t* d, int n, uint16_t colour, int flags, int level) {
   const uint32_t s = QZSplit(colour);
   if (flags & kQZFlagAdditive) {
     const auto f = static_cast<uint32_t>(std::min(level, 256) >> 4);

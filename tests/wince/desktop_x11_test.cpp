@@ -1,7 +1,8 @@
 // A connection to the X server that is lost in the middle of SDL's calls
 // ends them there: SDL's handling of a focus change asks the server for its
 // modifier map right after another round trip, and reads through the answer
-// that a server gone in between no longer gives.
+// that a server gone in between no longer gives. A call elsewhere (the
+// presenter's drawing) returns, Xlib's lock as it was.
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "desktop_x11.h"
+#include "desktop_x11_test_calls.h"
 
 namespace {
 
@@ -52,19 +55,38 @@ OwnServer startServer() {
   XSync(server.display, False);
   kill(server.pid, SIGKILL);
   waitpid(server.pid, nullptr, 0);
-  bool past = false;
-  wince::detail::untilDisplayLost([&] {
-    XModifierKeymap* map = XGetModifierMapping(server.display);
-    past = true;
-    if (map != nullptr) XFreeModifiermap(map);
-  });
+  const bool past = test_ask_modifier_map(server.display) != 0;
   _exit(!wince::detail::displayLoss().load() ? 3 : past ? 4 : 0);
+}
+
+// In a process of its own: exits 0 when a call that met the loss outside
+// wince_until_display_lost (as the presenter's drawing does) returned holding
+// Xlib's inner lock, which it then gave back once, not twice, and another
+// thread's call then returned too (the lock for threads was handed back).
+[[noreturn]] void loseTheServerUnderAPlainCall() {
+  const OwnServer server = startServer();
+  if (server.display == nullptr) _exit(2);
+  XSync(server.display, False);
+  kill(server.pid, SIGKILL);
+  waitpid(server.pid, nullptr, 0);
+  XSync(server.display, False);
+  if (!wince::detail::displayLoss().load()) _exit(3);
+  if (test_display_lock_users(server.display) != 0) _exit(4);
+  std::thread other([&] { XSync(server.display, False); });
+  other.join();
+  _exit(test_display_lock_users(server.display) != 0 ? 5 : 0);
 }
 
 TEST(DisplayLoss, ACallThatMeetsTheLossGoesNoFurther) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(loseTheServerUnderACall(), testing::ExitedWithCode(0), "");
+}
+
+TEST(DisplayLoss, ACallElsewhereReturnsWithXlibsLockAsItWas) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(loseTheServerUnderAPlainCall(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

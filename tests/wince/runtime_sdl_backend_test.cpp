@@ -98,6 +98,13 @@ class SdlBackend : public ::testing::Test {
     return nullptr;
   }
 
+  // The window takes a new size as the desktop gives it one, the display
+  // held: the window's own thread draws into it.
+  void resize(int width, int height) {
+    const auto display = backend_->holdDisplay();
+    SDL_SetWindowSize(window(), width, height);
+  }
+
   static SDL_Event typed(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -273,7 +280,7 @@ TEST_F(SdlBackend, TheScreenFillsTheWindowAtAnySizeAndTapsFollowTheScaling) {
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    SDL_SetWindowSize(window(), size.width, size.height);
+    resize(size.width, size.height);
     feed({});
     const std::filesystem::path file = testFolder() / "resized.png";
     std::string error;
@@ -319,7 +326,7 @@ TEST_F(SdlBackend, TheScreenFillsTheWindowAtAnySizeAndTapsFollowTheScaling) {
 }
 
 TEST_F(SdlBackend, ADragThatStartsOnTheBorderIsNoStylus) {
-  SDL_SetWindowSize(window(), 1000, 1000);  // zoom 3 from 140,20 to 860,980
+  resize(1000, 1000);  // zoom 3 from 140,20 to 860,980
   feed({});
   feed(
       {button(SDL_MOUSEBUTTONDOWN, 100, 500), motion(500, 500, SDL_BUTTON_LMASK), button(SDL_MOUSEBUTTONUP, 500, 500)});
@@ -360,6 +367,7 @@ TEST_F(SdlBackend, CopiesToAWindowAreShownARefreshApartWhileTheProgramGoesOn) {
   ClientToScreen(hwnd_, &corner);
   // The window's pixel at the client's corner (zoom 2, no border).
   auto shown = [&] {
+    const auto display = backend_->holdDisplay();
     SDL_Surface* surface = SDL_GetWindowSurface(window());
     const auto* row = static_cast<const uint8_t*>(surface->pixels) + corner.y * 2 * surface->pitch;
     Uint32 pixel = 0;

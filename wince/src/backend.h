@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class Backend : public EventSource {
   // Whether the desktop's display went away under the program (it is then
   // closed as a user would close it).
   virtual bool displayLost() const { return false; }
+  // Held while code outside the back end reads or changes the desktop window
+  // (a test reading its pixels, resizing it): the window's own thread draws
+  // into it. A display in memory has nothing to hold.
+  virtual std::unique_lock<std::mutex> holdDisplay() { return {}; }
 };
 
 // How the desktop window presents itself: its title and its icon (the bytes

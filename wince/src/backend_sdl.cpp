@@ -19,6 +19,7 @@
 #include <set>
 
 #include "backend.h"
+#include "desktop_calls.h"
 #include "desktop_x11.h"
 #include "device_screen.h"
 #include "program_ending.h"
@@ -256,6 +257,7 @@ class SdlBackend : public Backend {
   bool headless() const override { return false; }
   bool scriptFailed() const override { return runner_ && runner_->failed(); }
   bool displayLost() const override { return displayLost_; }
+  std::unique_lock<std::mutex> holdDisplay() override { return presenter_->holdDisplay(); }
 
   // The copy is a picture of its own: shown at once when a refresh has
   // passed since the last, else at the refresh after those waiting, by the
@@ -269,17 +271,8 @@ class SdlBackend : public Backend {
   // focus.
   void raise() override {
     if (displayLost_) return;
-    // SDL's word on the window is what it last read from the desktop: a
-    // program busy when the request came (a loaded machine) may not yet have
-    // read that its window was minimised, and a raise of what SDL takes for
-    // a shown window does not bring it back.
     const auto display = presenter_->holdDisplay();
-    untilDisplayLost([this] {
-      SDL_PumpEvents();
-      SDL_ShowWindow(window_);
-      if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
-      SDL_RaiseWindow(window_);
-    });
+    wince_raise_window(window_);
   }
 
  private:
@@ -358,7 +351,7 @@ class SdlBackend : public Backend {
   bool pump() {
     const auto display = presenter_->holdDisplay();
     if (displayLost_) return false;
-    untilDisplayLost([] { SDL_PumpEvents(); });
+    wince_pump_events();
     return !displayLost_ && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
@@ -445,10 +438,7 @@ class SdlBackend : public Backend {
     if (k.keysym.sym == SDLK_RETURN) fullScreenReturnDown_ = down;
     if (down && !k.repeat) {
       const auto display = presenter_->holdDisplay();
-      untilDisplayLost([this] {
-        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      });
+      wince_switch_full_screen(window_);
     }
     return true;
   }

@@ -1,12 +1,13 @@
 #include "desktop_x11.h"
 
+#include "desktop_calls.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <chrono>
-#include <csetjmp>
 #include <thread>
 
 namespace wince::detail {
@@ -59,18 +60,6 @@ constinit std::atomic<bool> lost{false};
 // Xlib's own would say so and end the process; the program ends instead.
 int onIoError(Display*) { return 0; }
 
-// Where a loss met in callUntilDisplayLost returns to on this thread.
-thread_local std::jmp_buf* lossExit = nullptr;
-
-// Xlib keeps the display locked for the exit it expects; the lock is handed
-// back, so that another thread of the program that talks to the display
-// goes on (its calls now return at once) instead of waiting for ever.
-void onIoErrorExit(Display* display, void*) {
-  lost = true;
-  XUnlockDisplay(display);
-  if (lossExit != nullptr) std::longjmp(*lossExit, 1);
-}
-
 }  // namespace
 
 WindowFrame askWindowFrame(SDL_Window* window) {
@@ -104,19 +93,12 @@ int displayDescriptor(SDL_Window* window) {
   return x.display != nullptr ? ConnectionNumber(x.display) : -1;
 }
 
-void callUntilDisplayLost(void (*call)(void*), void* context) {
-  std::jmp_buf here;
-  std::jmp_buf* const outer = lossExit;
-  if (setjmp(here) == 0) {
-    lossExit = &here;
-    call(context);
-  }
-  lossExit = outer;
-}
-
 const std::atomic<bool>& displayLoss() { return lost; }
 
 }  // namespace wince::detail
+
+void wince_note_display_loss() { wince::detail::lost = true; }
+int wince_display_was_lost() { return wince::detail::lost ? 1 : 0; }
 
 extern "C" Display* XOpenDisplay(_Xconst char* name) {
   using Open = Display* (*)(_Xconst char*);
@@ -124,7 +106,7 @@ extern "C" Display* XOpenDisplay(_Xconst char* name) {
   Display* display = open != nullptr ? open(name) : nullptr;
   if (display != nullptr) {
     XSetIOErrorHandler(wince::detail::onIoError);
-    XSetIOErrorExitHandler(display, wince::detail::onIoErrorExit, nullptr);
+    XSetIOErrorExitHandler(display, wince_display_lost_exit, nullptr);
   }
   return display;
 }

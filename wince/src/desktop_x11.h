@@ -13,7 +13,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <type_traits>
 
 #include "screen_fit.h"
 
@@ -34,21 +33,11 @@ bool eventsReadAhead(SDL_Window* window);
 // driver.
 int displayDescriptor(SDL_Window* window);
 
-// Runs `call`, SDL's calls that talk to the display; a connection lost on
-// the way ends it at once. SDL and Xlib would go on with what a server that
-// went away between two round trips no longer answers (SDL's handling of the
-// keyboard focus reads through the missing answer), and crash.
-void callUntilDisplayLost(void (*call)(void*), void* context);
-template <typename Call>
-void untilDisplayLost(Call&& call) {
-  using Callable = std::remove_reference_t<Call>;
-  callUntilDisplayLost([](void* c) { (*static_cast<Callable*>(c))(); }, &call);
-}
-
 // Set when a connection of the process to an X server is lost (the server
 // ended, the window was destroyed from outside). Xlib would end the process
 // there, its threads still running; instead its calls return at once, and
-// the program can be closed as its window's closing closes it.
+// the program can be closed as its window's closing closes it. The calls
+// that meet the loss on the program's thread end there (desktop_calls.h).
 const std::atomic<bool>& displayLoss();
 
 }  // namespace wince::detail
