@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string journal =
       wince::detail::journalHeader("file") + std::string(reinterpret_cast<const char*>(data), size);
   wince::detail::RegistryTree tree;
-  wince::detail::replayJournal(journal, "file", tree);
+  wince::detail::replayJournal(journal, "file", "", tree);
   const std::string written = wince::detail::writeRegistryText(tree);
   wince::detail::RegistryTree again;
   if (!wince::detail::readRegistryText(written, again).empty()) std::abort();

@@ -200,14 +200,13 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheOldFileAndUndoesTheChange) {
   const DWORD v = 1;
   ASSERT_EQ(RegSetValueEx(k, u"Kept", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
   std::string before = fileText(wince::registryFilePath());
-  // A folder where the temporary file should go makes the write fail.
-  fs::create_directories(wince::registryFilePath().string() + ".tmp");
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Rename, EIO);
   EXPECT_EQ(RegSetValueEx(k, u"Lost", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_WRITE_FAULT);
   EXPECT_EQ(RegQueryValueEx(k, u"Lost", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteValue(k, u"Kept"), ERROR_WRITE_FAULT);
   EXPECT_EQ(query(k, u"Kept").size(), 4u);
   EXPECT_EQ(fileText(wince::registryFilePath()), before);
-  fs::remove(wince::registryFilePath().string() + ".tmp");
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
   RegCloseKey(k);
 }
 

@@ -1,7 +1,8 @@
-// Reads of device files that fail once on purpose, for the tests: the Nth
-// open or read of a file under the device root fails with an errno of the
-// test's choice (WINCE_FAIL_READ_AT=N[:NAME], or setReadFaultForTest), as a
-// failing device would; every other read goes on. The failed step is named
+// Reads of device files that fail on purpose, for the tests: the Nth open
+// or read of a file under the device root fails once (or the C++ tests'
+// number of times in a row) with an errno of the test's choice
+// (WINCE_FAIL_READ_AT=N[:NAME], or setReadFaultForTest), as a failing device
+// would; every other read goes on. The failed step is named
 // on stderr, so a test that fails each step of a start in turn knows when N
 // has passed the last one.
 #include <cerrno>
@@ -22,6 +23,7 @@ namespace {
 struct ReadFault {
   std::mutex mutex;
   long at = 0;
+  long times = 1;
   int error = EIO;
   long counted = 0;
 };
@@ -42,9 +44,11 @@ constexpr ErrorName kErrorNames[] = {{"EIO", EIO},       {"EMFILE", EMFILE}, {"E
 bool failChosenRead(base::ReadStep step, const fs::path& path) {
   ReadFault& f = fault();
   std::lock_guard lock(f.mutex);
-  if (f.at == 0 || wince::devicePath(path).empty() || ++f.counted != f.at) return true;
+  if (f.at == 0 || wince::devicePath(path).empty()) return true;
+  ++f.counted;
+  if (f.counted < f.at || f.counted >= f.at + f.times) return true;
   std::fprintf(stderr, "WINCE_FAIL_READ_AT: %s %ld (%s) fails: %s\n", step == base::ReadStep::Open ? "open" : "read",
-               f.at, path.c_str(), std::strerror(f.error));
+               f.counted, path.c_str(), std::strerror(f.error));
   errno = f.error;
   return false;
 }
@@ -53,11 +57,12 @@ bool failChosenRead(base::ReadStep step, const fs::path& path) {
 
 namespace wince {
 
-void setReadFaultForTest(long at, int error) {
+void setReadFaultForTest(long at, int error, long times) {
   ReadFault& f = fault();
   {
     std::lock_guard lock(f.mutex);
     f.at = at > 0 ? at : 0;
+    f.times = times > 0 ? times : 1;
     f.error = error;
     f.counted = 0;
   }

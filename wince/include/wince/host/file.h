@@ -81,8 +81,9 @@ void setBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& 
 // environment does the same from the start (armed when the device root is
 // set). Counted: each open in base::openRegularFile that may read (CreateFile,
 // _wfopen, a whole-file read), each whole-file read, each ReadFile call and
-// each block a read-only stream of _wfopen reads.
-void setReadFaultForTest(long at, int error = EIO);
+// each block a read-only stream of _wfopen reads. With `times` the Nth and
+// the steps after it fail, that many in all.
+void setReadFaultForTest(long at, int error = EIO, long times = 1);
 
 // Tests: the steps of a whole-file write at which a device can fail.
 using AtomicWriteStep = base::WriteStep;
