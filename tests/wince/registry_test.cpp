@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -508,6 +510,21 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
        {"prefs/playMode", "prefs/timeLimit", "prefs/name"}, 4},
       {"a value before any key",
        [](const std::string& t) { return replaced(t, "key", "value \"stray\" sz \"x\"\nkey"); }, {}, 1},
+      // Every key keeps its place; no value line tells its key any more.
+      {"the lines sorted",
+       [](const std::string& t) {
+         std::vector<std::string> lines;
+         for (size_t at = 0; at < t.size();) {
+           const size_t end = t.find('\n', at);
+           lines.push_back(t.substr(at, end - at + 1));
+           at = end + 1;
+         }
+         std::sort(lines.begin(), lines.end());
+         std::string out;
+         for (const std::string& line : lines) out += line;
+         return out;
+       },
+       {"prefs/playMode", "prefs/timeLimit", "prefs/name", "gameState/data", "gameState/size", "statistics/data"}, 6},
       {"the whole file garbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },
        {"prefs/playMode", "prefs/timeLimit", "prefs/name", "gameState/data", "gameState/size", "statistics/data"}, 3},
       {"an empty file", [](const std::string&) { return std::string(); },

@@ -241,7 +241,9 @@ void followFile(Registry& r, const std::string* text) {
 // it, and the program told; false while the copy cannot be made.
 bool keepOtherWritersFile(Registry& r) {
   const fs::path path = wince::registryFilePath();
-  if (FileIdentity::of(path) == r.file) return true;
+  const FileIdentity now = FileIdentity::of(path);
+  if (now == r.file || !now.exists) return true;
+  if (noFileAt(path)) return clearTheWay(r, path);
   std::string other;
   if (!readWhole(path, &other)) return false;
   const fs::path copy = keepAside(path, false, other);
@@ -279,14 +281,20 @@ void cannotRead(Registry& r, const std::string& why) {
   r.readError = why;
 }
 
-// The journal beside a file that could not be read or is gone: nothing of
-// it can be taken in, and it is kept aside (counted as lost records).
-void setJournalAside(Registry& r, const std::string& journal) {
-  wince::detail::RegistryTree none;
-  r.damage.journalLost = static_cast<DWORD>(wince::detail::replayJournal(journal, "", "", none).lost);
+// A journal whose `lost` records were not taken in is copied aside before
+// the file is written whole (writeWhole), and the program told.
+void setJournalAside(Registry& r, const std::string& journal, size_t lost) {
+  r.damage.journalLost = static_cast<DWORD>(lost);
   r.journalText = journal;
-  r.journalCopyPending = true;
-  tell(r);
+  r.journalCopyPending = lost > 0;
+  if (r.journalCopyPending) tell(r);
+}
+
+// The records of a journal beside a file that could not be read or is
+// gone: none of them can be taken in.
+size_t recordsOf(const std::string& journal) {
+  wince::detail::RegistryTree none;
+  return wince::detail::replayJournal(journal, "", "", none).lost;
 }
 
 // Replays the journal onto the tree read from the file of `text` (left out
@@ -294,16 +302,9 @@ void setJournalAside(Registry& r, const std::string& journal) {
 // journal not taken in whole is kept aside, and the program told.
 void takeInJournal(Registry& r, const std::string& journal, const std::string& text, bool damaged) {
   const std::string sameTree = damaged ? std::string() : wince::detail::writeRegistryText(r.tree);
-  wince::detail::RegistryTree replayed = r.tree;
   const wince::detail::JournalReplay replay =
-      wince::detail::replayJournal(journal, damaged ? std::string_view() : std::string_view(text), sameTree, replayed);
-  if (!damaged) r.tree = std::move(replayed);
-  if (damaged || replay.lost > 0) {
-    r.damage.journalLost = static_cast<DWORD>(replay.lost + (damaged ? replay.applied : 0));
-    r.journalText = journal;
-    r.journalCopyPending = r.damage.journalLost > 0;
-    if (r.journalCopyPending) tell(r);
-  }
+      wince::detail::replayJournal(journal, damaged ? std::string_view() : std::string_view(text), sameTree, r.tree);
+  setJournalAside(r, journal, replay.lost);
 }
 
 // Reads the file, keeping every sound key and value, and the changes that
@@ -335,8 +336,9 @@ void load(Registry& r) {
   }
   if (file == ReadOutcome::Missing) {
     if (journalRead == ReadOutcome::Read) {
-      setJournalAside(r, journal);
-      if (keepJournalCopy(r)) fs::remove(journalPath);
+      setJournalAside(r, journal, recordsOf(journal));
+      std::error_code ignored;
+      if (keepJournalCopy(r)) fs::remove(journalPath, ignored);
     }
     return;
   }
@@ -349,7 +351,7 @@ void load(Registry& r) {
     r.copyPending = true;
     r.unread = true;
     keepDamagedCopy(r);
-    if (journalRead == ReadOutcome::Read) setJournalAside(r, journal);
+    if (journalRead == ReadOutcome::Read) setJournalAside(r, journal, recordsOf(journal));
     return;
   }
   const std::vector<wince::detail::RegistryDrop> dropped = wince::detail::readRegistryText(text, r.tree);

@@ -20,7 +20,11 @@
 // be read at all (larger than 64 MiB, or a folder or a pipe in its place) is
 // moved aside whole to that name and the registry starts empty. Until the
 // copy could be made nothing is written over the damaged file: changes then
-// fail with ERROR_WRITE_FAULT.
+// fail with ERROR_WRITE_FAULT. A read that fails (the storage, not the file)
+// is tried again; failing twice, nothing is written and the start ends (see
+// wince::loadRegistry). A journal that cannot be taken in whole is kept
+// aside as "registry.journal.damaged.N" and told, as is a folder where a
+// registry file goes (moved aside) and a file another writer changed.
 #pragma once
 
 #include <string>
