@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ce_menu_bar.h"
 #include "ce_string.h"
@@ -81,7 +82,7 @@ class SolMainWnd : public CeWnd {
   bool SaveState();
   // The word of a save: one that did not hold is told to the player once the
   // message loop comes round, a single time for every save that failed
-  // before then.
+  // before then; one that set something aside tells that.
   void Saved(bool held);
 
   SolRuleSet* RuleSet() const { return m_rules.get(); }
@@ -124,6 +125,8 @@ class SolMainWnd : public CeWnd {
   // registry file lost and the saves that failed since the last word; when
   // saving at the close failed, the player chooses whether to quit all the same.
   void TellSavedData();
+  // The words for what the registry lost or set aside, one text for each.
+  std::vector<CeString> DamageTexts(const SolRegistryDamage& damage);
   bool QuitUnsaved();
 
   std::unique_ptr<SolMenuBar> m_menuBar;

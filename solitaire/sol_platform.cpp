@@ -22,14 +22,15 @@ const uint8_t* SolFindResource(uint16_t id, const WCHAR* type, size_t& size) {
   return data;
 }
 
-bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy, bool& unread) {
+bool SolTakeRegistryDamage(SolRegistryDamage& out) {
   wince::RegistryDamage damage;
   if (!wince::takeRegistryDamage(&damage)) return false;
-  droppedLines = damage.droppedLines;
-  copy = damage.copy;
-  unread = damage.unread;
+  out = {damage.droppedLines, damage.copy,      damage.unread,  damage.journalLost,
+         damage.journalCopy,  damage.inTheWay, damage.movedTo, damage.otherWriter};
   return true;
 }
+
+bool SolRegistryDamageWaiting() { return wince::registryDamageWaiting(); }
 
 bool SolRegKey::Create(const WCHAR* path, bool* created) {
   Close();

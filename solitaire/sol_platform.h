@@ -26,11 +26,26 @@ const uint8_t* SolFindResource(uint16_t id, const WCHAR* type, size_t& size);
 
 enum SolRegType : DWORD { kSolRegNone = 0, kSolRegBinary = 3, kSolRegDword = 4 };
 
-// What a damaged registry file lost when it was read: true once, with the
-// number of lines left out and the device path of the copy kept aside
-// (empty when none could be made); unread when nothing of the file could be
-// read (it is the copy, set aside whole).
-bool SolTakeRegistryDamage(uint32_t& droppedLines, std::u16string& copy, bool& unread);
+// What the registry lost or set aside, to tell the player once.
+struct SolRegistryDamage {
+  // The file: lines left out, the device path of the copy kept aside (empty
+  // when none could be made); unread when nothing of it could be read (it
+  // is the copy, set aside whole).
+  uint32_t droppedLines = 0;
+  std::u16string copy;
+  bool unread = false;
+  // Its journal: saved changes not taken in, and where it is kept.
+  uint32_t journalLost = 0;
+  std::u16string journalCopy;
+  // Something that was no file where one is kept, and where it went.
+  std::u16string inTheWay, movedTo;
+  // Another writer's file, kept before the program's own was written.
+  std::u16string otherWriter;
+};
+// True once after something is to be told, with what; SolRegistryDamageWaiting
+// says whether something is, without taking it.
+bool SolTakeRegistryDamage(SolRegistryDamage& damage);
+bool SolRegistryDamageWaiting();
 
 // Registry changes saved together: from its construction to Commit (or its
 // end), every change waits, and then all of them reach the device in one

@@ -3,6 +3,7 @@
 // and a save that fails is told while the old data stays whole.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -132,6 +133,83 @@ TEST_F(SavedDataTest, ADamagedRegistryLosesOnlyItsDamagedLinesAndThePlayerIsTold
     EXPECT_TRUE(Mentions(shown[0].text, c.message)) << wince::wideToUtf8(shown[0].text);
     EXPECT_EQ(Main().Options().cardBack, c.cardBack);
     EXPECT_EQ(FileText(wince::registryFilePath().string() + ".damaged.1"), damaged);
+  }
+}
+
+// A registry file whose lines were sorted: no value tells its key any
+// more, so the game and the options are lost, and the player is told so,
+// with the count of lines left out and the copy; saving goes on.
+TEST_F(SavedDataTest, ARegistryWhoseLinesWereSortedIsTold) {
+  PlaySome(4);
+  Main().Options().cardBack = 2;
+  Stop();
+  const fs::path file = wince::registryFilePath();
+  std::error_code ignored;
+  fs::remove(file.string() + ".damaged.1", ignored);
+  std::vector<std::string> lines;
+  std::istringstream in(FileText(file));
+  size_t values = 0;
+  for (std::string line; std::getline(in, line);) {
+    values += line.starts_with("value ") ? 1 : 0;
+    lines.push_back(line + "\n");
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string sorted;
+  for (const std::string& line : lines) sorted += line;
+  WriteText(file, sorted);
+  wince::reloadRegistry();
+  const size_t logged = wince::messageBoxLog().size();
+  Start();
+  ASSERT_EQ(wince::messageBoxLog().size(), logged + 1);
+  const std::u16string text = wince::messageBoxLog().back().text;
+  EXPECT_TRUE(Mentions(text, wince::utf8ToWide(std::to_string(values)) +
+                                 u" damaged line(s) were left out, and everything else was kept.\nA copy of the "
+                                 u"damaged file is kept as \\registry.txt.damaged.1."))
+      << wince::wideToUtf8(text);
+  EXPECT_EQ(FileText(file.string() + ".damaged.1"), sorted);
+  EXPECT_EQ(Main().Options().cardBack, 0u);
+  PlaySome(5);
+  const size_t history = Rules().History()->Count();
+  Stop();
+  wince::reloadRegistry();
+  Start();
+  EXPECT_EQ(wince::messageBoxLog().size(), logged + 1);
+  EXPECT_EQ(Rules().History()->Count(), history);
+}
+
+// During play, a folder where the registry's temporary file goes, and the
+// registry file written by another program: each is set aside and named to
+// the player by the save that meets it, and every move is kept.
+TEST_F(SavedDataTest, WhatASaveSetsAsideDuringPlayIsTold) {
+  const fs::path file = wince::registryFilePath();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::u16string told;
+  };
+  const Case cases[] = {
+      {"a folder in the temporary file's place", [&] { fs::create_directories(file.string() + ".tmp/x"); },
+       u"\\registry.txt.tmp was in the way of your saved data and has been moved to "
+       u"\\registry.txt.tmp.damaged.1. Saving goes on."},
+      {"the file written by another program", [&] { WriteText(file, FileText(file) + "key \"HKEY_USERS\\\\X\"\n"); },
+       u"changed by another program while this one ran. That version is kept as \\registry.txt.damaged.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file.string() + ".tmp.damaged.1");
+    fs::remove_all(file.string() + ".damaged.1");
+    AnswerBoxes(IDOK);
+    PlaySome(4);
+    c.make();
+    told.clear();
+    Command(kSolCmdNewGame);  // books the game given up and saves the deal
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(Mentions(told[0], c.told)) << wince::wideToUtf8(told[0]);
+    const size_t history = Rules().History()->Count();
+    Stop();
+    wince::reloadRegistry();
+    Start();
+    EXPECT_EQ(Rules().History()->Count(), history);
   }
 }
 

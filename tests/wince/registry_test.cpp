@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -200,14 +202,13 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheOldFileAndUndoesTheChange) {
   const DWORD v = 1;
   ASSERT_EQ(RegSetValueEx(k, u"Kept", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
   std::string before = fileText(wince::registryFilePath());
-  // A folder where the temporary file should go makes the write fail.
-  fs::create_directories(wince::registryFilePath().string() + ".tmp");
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Rename, EIO);
   EXPECT_EQ(RegSetValueEx(k, u"Lost", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_WRITE_FAULT);
   EXPECT_EQ(RegQueryValueEx(k, u"Lost", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteValue(k, u"Kept"), ERROR_WRITE_FAULT);
   EXPECT_EQ(query(k, u"Kept").size(), 4u);
   EXPECT_EQ(fileText(wince::registryFilePath()), before);
-  fs::remove(wince::registryFilePath().string() + ".tmp");
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
   RegCloseKey(k);
 }
 
@@ -509,6 +510,21 @@ TEST_F(DamagedRegistryTest, EverySoundLineIsKeptAndOnlyTheDamagedOnesAreLeftOut)
        {"prefs/playMode", "prefs/timeLimit", "prefs/name"}, 4},
       {"a value before any key",
        [](const std::string& t) { return replaced(t, "key", "value \"stray\" sz \"x\"\nkey"); }, {}, 1},
+      // Every key keeps its place; no value line tells its key any more.
+      {"the lines sorted",
+       [](const std::string& t) {
+         std::vector<std::string> lines;
+         for (size_t at = 0; at < t.size();) {
+           const size_t end = t.find('\n', at);
+           lines.push_back(t.substr(at, end - at + 1));
+           at = end + 1;
+         }
+         std::sort(lines.begin(), lines.end());
+         std::string out;
+         for (const std::string& line : lines) out += line;
+         return out;
+       },
+       {"prefs/playMode", "prefs/timeLimit", "prefs/name", "gameState/data", "gameState/size", "statistics/data"}, 6},
       {"the whole file garbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },
        {"prefs/playMode", "prefs/timeLimit", "prefs/name", "gameState/data", "gameState/size", "statistics/data"}, 3},
       {"an empty file", [](const std::string&) { return std::string(); },

@@ -1,6 +1,8 @@
 // The launcher: command-line flags, device profile and root, first-start
 // install.
+#include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -167,6 +169,35 @@ TEST_F(Launcher, FirstStartInstallsDataAndRegistryValues) {
   EXPECT_EQ(installDir, u"\\Program Files\\Test");
   EXPECT_EQ(std::u16string(module), u"\\Program Files\\Test\\wince-test.exe");
   EXPECT_EQ(readFile(dir_ / "root" / "Program Files" / "Test" / "cards.pdb"), "data");
+}
+
+// A registry file that fails to read twice at the start ends the start
+// with status 1 before the program runs, and leaves the file as it was; the
+// next start, with the storage sound, reads it.
+TEST_F(Launcher, ARegistryThatFailsToReadTwiceEndsTheStart) {
+  const std::filesystem::path root = dir_ / "root";
+  std::filesystem::create_directories(root);
+  const std::string text = "wince-registry 1\nkey \"HKEY_CURRENT_USER\\\\Kept\"\n";
+  writeFile(root / "registry.txt", text);
+  bool ran = false;
+  programBody() = [&](HINSTANCE) {
+    ran = true;
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Kept", 0, 0, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    return 0;
+  };
+  wince::setReadFaultForTest(1, EIO, 2);
+  EXPECT_EQ(runProgram(testProgram(), {"--headless", "--root", root.string()}), 1);
+  wince::setReadFaultForTest(0);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(readFile(root / "registry.txt"), text);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()), 1);
+  // Once: read again, and the program runs.
+  wince::setReadFaultForTest(1, EIO);
+  EXPECT_EQ(runProgram(testProgram(), {"--headless", "--root", root.string()}), 0);
+  wince::setReadFaultForTest(0);
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(Launcher, HeadlessRunWithoutScriptStartsAndEnds) {

@@ -2,6 +2,8 @@
 // root after every change.
 #include "wince/registry.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +58,29 @@ struct OpenKey {
   std::vector<std::u16string> path;
 };
 
+// What a file under the root was when the registry last read or wrote it:
+// another writer's file shows by its inode, size or time.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  static FileIdentity of(const fs::path& path) {
+    struct stat info {};
+    FileIdentity id;
+    if (::stat(path.c_str(), &info) != 0) return id;
+    id = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return id;
+  }
+  bool operator==(const FileIdentity& o) const {
+    return exists == o.exists && (!exists || (device == o.device && inode == o.inode && size == o.size &&
+                                              modified.tv_sec == o.modified.tv_sec &&
+                                              modified.tv_nsec == o.modified.tv_nsec));
+  }
+};
+
 struct Registry {
   std::recursive_mutex mutex;
   bool loaded = false;
@@ -66,17 +91,30 @@ struct Registry {
   // is set aside whole (moved to the copy's name).
   bool copyPending = false;
   bool unread = false;
+  std::string damagedText;
+  // A journal that could not be taken in whole stays until a copy of it is
+  // kept aside.
+  bool journalCopyPending = false;
+  std::string journalText;
   bool damageToTell = false;
   wince::RegistryDamage damage;
+  // The file or its journal failed to read twice: nothing is written, and
+  // the start cannot go on (loadRegistry).
+  bool readFailed = false;
+  std::string readError;
   // Open batches (RegistryBatch), and the tree as it was before the first
   // change of the outermost one.
   int batches = 0;
   std::optional<wince::detail::RegistryTree> batchBefore;
-  // The journal: the size of the file as last written whole (0 while the
-  // next commit must write it whole) and the journal's own size (0: none
-  // yet; its first line, which names the file, is made when it starts).
+  // The journal: the file as last read or written whole (its size, 0 while
+  // the next commit must write it whole; the journal's first line for it;
+  // what it was on the disk), the journal's own size (0: none yet; its
+  // first line is made when it starts) and its records.
   size_t fileSize = 0;
+  std::string journalHeader;
+  FileIdentity file;
   size_t journalSize = 0;
+  uint64_t journalRecords = 0;
 };
 
 Registry& registry() {
@@ -84,18 +122,33 @@ Registry& registry() {
   return r;
 }
 
-// The whole text of the file; false, with why, when it is too large, no
-// regular file or unreadable.
-bool readWhole(const fs::path& path, std::string* text, std::string* why = nullptr);
+// How reading a file went: read whole; no file there; something that can
+// never be read as one (a folder, a pipe, a file past the limit); or reads
+// that failed twice (the storage failing: no damage).
+enum class ReadOutcome { Read, Missing, NoFile, Failed };
 
-// Keeps a copy of the damaged file aside (unless the newest copy already
-// holds the same text), or moves aside a file that could not be read; false
-// while that cannot be done.
-bool keepDamagedCopy(Registry& r) {
-  if (!r.copyPending) return true;
-  const fs::path file = wince::registryFilePath();
-  std::string damaged;
-  if (!r.unread && !readWhole(file, &damaged)) return false;
+ReadOutcome readTwice(const fs::path& path, std::string* text, std::string* why) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (base::readWholeFile(path, kMaxFileSize, *text, *why)) return ReadOutcome::Read;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return ReadOutcome::Missing;
+    if (error) continue;
+    if (base::notAFile(status) || fs::file_size(path, error) > kMaxFileSize) return ReadOutcome::NoFile;
+  }
+  return ReadOutcome::Failed;
+}
+
+bool readWhole(const fs::path& path, std::string* text) {
+  std::string error;
+  return base::readWholeFile(path, kMaxFileSize, *text, error);
+}
+
+// Keeps `file` aside as "<file>.damaged.N", the first N free: moved there
+// whole when `move`, else a copy of `bytes` (none when the newest copy holds
+// them already, as after a start killed before the file was written again).
+// The copy's path; empty when it could not be made.
+fs::path keepAside(const fs::path& file, bool move, std::string_view bytes = {}) {
   const auto copyName = [&file](int n) { return fs::path(file.string() + base::damagedCopySuffix(n)); };
   std::set<int> taken;
   std::error_code error;
@@ -106,91 +159,214 @@ bool keepDamagedCopy(Registry& r) {
   }
   const base::DamagedCopy choice = base::chooseDamagedCopy(taken, [&](int n) {
     std::string copy;
-    return !r.unread && readWhole(copyName(n), &copy) && copy == damaged;
+    return !move && readWhole(copyName(n), &copy) && copy == bytes;
   });
-  if (choice.number == 0) return false;
+  if (choice.number == 0) return {};
   const fs::path copy = copyName(choice.number);
-  if (r.unread) {
+  if (move) {
     fs::rename(file, copy, error);
-    if (error) return false;
-  } else if (!choice.alreadyKept && !wince::writeFileAtomically(copy, damaged.data(), damaged.size())) {
-    return false;
+    if (error) return {};
+  } else if (!choice.alreadyKept && !wince::writeFileAtomically(copy, bytes.data(), bytes.size())) {
+    return {};
   }
+  return copy;
+}
+
+void tell(Registry& r) { r.damageToTell = true; }
+
+// Keeps a copy of the damaged file aside, or moves aside a file that could
+// not be read; false while that cannot be done.
+bool keepDamagedCopy(Registry& r) {
+  if (!r.copyPending) return true;
+  const fs::path file = wince::registryFilePath();
+  const fs::path copy = keepAside(file, r.unread, r.damagedText);
+  if (copy.empty()) return false;
   r.copyPending = false;
+  r.damagedText.clear();
   r.damage.copy = wince::devicePath(copy);
   std::fprintf(stderr, "registry: %s %s is kept as %s\n", r.unread ? "the unreadable" : "a copy of the damaged",
                file.c_str(), copy.c_str());
   return true;
 }
 
-bool readWhole(const fs::path& path, std::string* text, std::string* why) {
-  std::string error;
-  if (base::readWholeFile(path, kMaxFileSize, *text, error)) return true;
-  if (why) *why = error;
-  return false;
+// Keeps a copy of a journal that was not taken in whole; false while that
+// cannot be done (then the journal stays where it is).
+bool keepJournalCopy(Registry& r) {
+  if (!r.journalCopyPending) return true;
+  const fs::path copy = keepAside(wince::registryJournalPath(), false, r.journalText);
+  if (copy.empty()) return false;
+  r.journalCopyPending = false;
+  r.journalText.clear();
+  r.damage.journalCopy = wince::devicePath(copy);
+  std::fprintf(stderr, "registry: %u saved change(s) of %s were not taken in; it is kept as %s\n",
+               static_cast<unsigned>(r.damage.journalLost), wince::registryJournalPath().c_str(), copy.c_str());
+  return true;
 }
 
-// The file as last written whole has `size` bytes: the journal starts anew.
-void followFile(Registry& r, size_t size) {
-  r.fileSize = size;
+// True when something other than a regular file (or a link to one) stands
+// at `path`.
+bool noFileAt(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  return status.type() != fs::file_type::not_found && !fs::is_regular_file(status) &&
+         (!fs::is_symlink(status) || base::notAFile(fs::status(path, error)));
+}
+
+// Something that is no regular file (a folder, say) where the registry
+// keeps a file is moved aside as "<name>.damaged.N", named, and the program
+// told; false when it is there still.
+bool clearTheWay(Registry& r, const fs::path& path) {
+  if (!noFileAt(path)) return true;
+  const fs::path moved = keepAside(path, true);
+  if (moved.empty()) return false;
+  std::fprintf(stderr, "registry: %s was no file and is moved to %s\n", path.c_str(), moved.c_str());
+  r.damage.inTheWay = wince::devicePath(path);
+  r.damage.movedTo = wince::devicePath(moved);
+  tell(r);
+  return true;
+}
+
+// The file as last written whole, or read, holds `text`: the journal
+// starts anew. Without text the next commit writes the file whole.
+void followFile(Registry& r, const std::string* text) {
+  r.fileSize = text ? text->size() : 0;
+  r.journalHeader = text ? wince::detail::journalHeader(*text) : std::string();
+  r.file = FileIdentity::of(wince::registryFilePath());
   r.journalSize = 0;
+  r.journalRecords = 0;
+}
+
+// When another writer changed the file since the registry read or wrote
+// it, that writer's file is kept aside before this one's is written over
+// it, and the program told; false while the copy cannot be made.
+bool keepOtherWritersFile(Registry& r) {
+  const fs::path path = wince::registryFilePath();
+  const FileIdentity now = FileIdentity::of(path);
+  if (now == r.file || !now.exists) return true;
+  if (noFileAt(path)) return clearTheWay(r, path);
+  std::string other;
+  if (!readWhole(path, &other)) return false;
+  const fs::path copy = keepAside(path, false, other);
+  if (copy.empty()) return false;
+  std::fprintf(stderr, "registry: %s was changed by another writer; that file is kept as %s\n", path.c_str(),
+               copy.c_str());
+  r.damage.otherWriter = wince::devicePath(copy);
+  tell(r);
+  return true;
 }
 
 // Writes the whole file, which takes in the journal; false when it could
 // not (then the next commit tries again).
 bool writeWhole(Registry& r) {
+  const fs::path path = wince::registryFilePath();
   const std::string text = wince::detail::writeRegistryText(r.tree);
-  if (!keepDamagedCopy(r) || !wince::writeFileAtomically(wince::registryFilePath(), text.data(), text.size())) {
+  const fs::path journal = wince::registryJournalPath();
+  if (r.readFailed || !keepDamagedCopy(r) || !keepOtherWritersFile(r) ||
+      !clearTheWay(r, wince::temporaryFileFor(path)) || !clearTheWay(r, journal) ||
+      !clearTheWay(r, wince::temporaryFileFor(journal)) || !wince::writeFileAtomically(path, text.data(), text.size())) {
     r.fileSize = 0;
     return false;
   }
-  followFile(r, text.size());
+  followFile(r, &text);
   std::error_code ignored;
-  fs::remove(wince::registryJournalPath(), ignored);
+  if (keepJournalCopy(r)) fs::remove(journal, ignored);
   return true;
+}
+
+// The file or its journal could not be read, twice: nothing is written,
+// and the program is not to go on (loadRegistry).
+void cannotRead(Registry& r, const std::string& why) {
+  std::fprintf(stderr, "registry: %s; nothing of the registry is changed\n", why.c_str());
+  r.readFailed = true;
+  r.readError = why;
+}
+
+// A journal whose `lost` records were not taken in is copied aside before
+// the file is written whole (writeWhole), and the program told.
+void setJournalAside(Registry& r, const std::string& journal, size_t lost) {
+  r.damage.journalLost = static_cast<DWORD>(lost);
+  r.journalText = journal;
+  r.journalCopyPending = lost > 0;
+  if (r.journalCopyPending) tell(r);
+}
+
+// The records of a journal beside a file that could not be read or is
+// gone: none of them can be taken in.
+size_t recordsOf(const std::string& journal) {
+  wince::detail::RegistryTree none;
+  return wince::detail::replayJournal(journal, "", "", none).lost;
+}
+
+// Replays the journal onto the tree read from the file of `text` (left out
+// when the file lost lines: the records follow the file as it was). A
+// journal not taken in whole is kept aside, and the program told.
+void takeInJournal(Registry& r, const std::string& journal, const std::string& text, bool damaged) {
+  const std::string sameTree = damaged ? std::string() : wince::detail::writeRegistryText(r.tree);
+  const wince::detail::JournalReplay replay =
+      wince::detail::replayJournal(journal, damaged ? std::string_view() : std::string_view(text), sameTree, r.tree);
+  setJournalAside(r, journal, replay.lost);
 }
 
 // Reads the file, keeping every sound key and value, and the changes that
 // the journal holds for it. When anything was left out, a copy of the file
-// is kept aside, the file is written again with what was kept, and the
-// program may ask what was lost (takeRegistryDamage).
+// (or of the journal) is kept aside, the file is written again with what
+// was kept, and the program may ask what was lost (takeRegistryDamage). A
+// read that fails twice leaves every file as it is (cannotRead).
 void load(Registry& r) {
   r.loaded = true;
   r.tree = {};
-  followFile(r, 0);
+  followFile(r, nullptr);
   const fs::path path = wince::registryFilePath();
-  std::error_code error;
-  if (!fs::exists(path, error)) {
-    fs::remove(wince::registryJournalPath(), error);
+  const fs::path journalPath = wince::registryJournalPath();
+  std::string text, why, journal, journalWhy;
+  const ReadOutcome file = readTwice(path, &text, &why);
+  if (file == ReadOutcome::Failed) return cannotRead(r, why);
+  const ReadOutcome journalRead = readTwice(journalPath, &journal, &journalWhy);
+  if (journalRead == ReadOutcome::Failed) return cannotRead(r, journalWhy);
+  if (journalRead == ReadOutcome::NoFile) {
+    std::error_code error;
+    if (base::notAFile(fs::status(journalPath, error))) {
+      clearTheWay(r, journalPath);
+    } else if (const fs::path moved = keepAside(journalPath, true); !moved.empty()) {
+      // Past the most a file may hold: unread, moved aside whole.
+      std::fprintf(stderr, "registry: %s; it is kept as %s\n", journalWhy.c_str(), moved.c_str());
+      r.damage.journalCopy = wince::devicePath(moved);
+      tell(r);
+    }
+  }
+  if (file == ReadOutcome::Missing) {
+    if (journalRead == ReadOutcome::Read) {
+      setJournalAside(r, journal, recordsOf(journal));
+      std::error_code ignored;
+      if (keepJournalCopy(r)) fs::remove(journalPath, ignored);
+    }
     return;
   }
-  std::string text, why;
-  if (!readWhole(path, &text, &why)) {
+  if (file == ReadOutcome::NoFile) {
     // Nothing of it is kept: it is set aside, and the first change writes a
-    // new file (a journal of the old one no longer names it).
+    // new file (a journal of the old one is kept aside with it).
     std::fprintf(stderr, "registry: %s; nothing of it is kept\n", why.c_str());
-    r.damage = {0, u"", true};
-    r.damageToTell = true;
+    r.damage.unread = true;
+    tell(r);
     r.copyPending = true;
     r.unread = true;
     keepDamagedCopy(r);
+    if (journalRead == ReadOutcome::Read) setJournalAside(r, journal, recordsOf(journal));
     return;
   }
   const std::vector<wince::detail::RegistryDrop> dropped = wince::detail::readRegistryText(text, r.tree);
-  if (dropped.empty()) {
-    followFile(r, text.size());
-    std::string journal;
-    if (!fs::exists(wince::registryJournalPath(), error)) return;
-    if (readWhole(wince::registryJournalPath(), &journal)) wince::detail::replayJournal(journal, text, r.tree);
-    writeWhole(r);
-    return;
+  if (!dropped.empty()) {
+    std::fprintf(stderr, "registry: %s is damaged: %zu line(s) left out (first: line %zu, %s); the rest is kept\n",
+                 path.c_str(), dropped.size(), dropped.front().line, dropped.front().why.c_str());
+    r.damage.droppedLines = static_cast<DWORD>(dropped.size());
+    tell(r);
+    r.copyPending = true;
+    r.damagedText = text;
+  } else {
+    followFile(r, &text);
   }
-  std::fprintf(stderr, "registry: %s is damaged: %zu line(s) left out (first: line %zu, %s); the rest is kept\n",
-               path.c_str(), dropped.size(), dropped.front().line, dropped.front().why.c_str());
-  r.damage = {static_cast<DWORD>(dropped.size()), u""};
-  r.damageToTell = true;
-  r.copyPending = true;
-  writeWhole(r);
+  if (journalRead == ReadOutcome::Read) takeInJournal(r, journal, text, !dropped.empty());
+  if (!dropped.empty() || journalRead == ReadOutcome::Read) writeWhole(r);
 }
 
 // Called with the registry's lock held.
@@ -252,33 +428,37 @@ HKEY newHandle(Registry& r, const OpenKey& where) {
 }
 
 // Appends a commit's record to the journal (the first one with the
-// journal's first line, in a new file).
+// journal's first line, in a new file); false when it could not, or when
+// something else stands where the journal or its temporary file goes (the
+// whole file is written then, which sets that aside).
 bool appendRecord(Registry& r, const std::string& record) {
+  const fs::path journal = wince::registryJournalPath();
+  if (noFileAt(journal) || noFileAt(wince::temporaryFileFor(journal))) return false;
   if (r.journalSize > 0) {
-    if (!wince::appendToFileDurably(wince::registryJournalPath(), record.data(), record.size())) return false;
-    r.journalSize += record.size();
-    return true;
+    if (!wince::appendToFileDurably(journal, record.data(), record.size())) return false;
+  } else {
+    const std::string text = r.journalHeader + record;
+    if (!wince::writeFileAtomically(journal, text.data(), text.size())) return false;
+    r.journalSize = r.journalHeader.size();
   }
-  // The first line names the file the records follow, as it is on the disk.
-  std::string file;
-  if (!readWhole(wince::registryFilePath(), &file) || file.size() != r.fileSize) return false;
-  const std::string text = wince::detail::journalHeader(file) + record;
-  if (!wince::writeFileAtomically(wince::registryJournalPath(), text.data(), text.size())) return false;
-  r.journalSize = text.size();
+  r.journalSize += record.size();
+  ++r.journalRecords;
   return true;
 }
 
 // Saves after a change, in the journal when the change is small beside the
-// file, else in the whole file; on failure the change is undone from
-// `before`.
+// file and the file is still the one the journal follows, else in the whole
+// file (also when the journal cannot take it); on failure the change is
+// undone from `before`.
 LONG commit(Registry& r, wince::detail::RegistryTree&& before) {
-  if (r.fileSize > 0 && r.fileSize >= journalFrom() && !r.copyPending) {
-    const std::optional<std::string> record = wince::detail::journalRecord(before, r.tree, r.fileSize / kRecordShare);
+  const bool journal = r.fileSize > 0 && r.fileSize >= journalFrom() && !r.copyPending && !r.journalCopyPending &&
+                       FileIdentity::of(wince::registryFilePath()) == r.file;
+  if (journal) {
+    const std::optional<std::string> record =
+        wince::detail::journalRecord(before, r.tree, r.fileSize / kRecordShare, r.journalRecords + 1);
     if (record && record->empty()) return ERROR_SUCCESS;
-    if (record && r.journalSize + record->size() <= r.fileSize / kJournalShare) {
-      if (appendRecord(r, *record)) return ERROR_SUCCESS;
-      r.tree = std::move(before);
-      return ERROR_WRITE_FAULT;
+    if (record && r.journalSize + record->size() <= r.fileSize / kJournalShare && appendRecord(r, *record)) {
+      return ERROR_SUCCESS;
     }
   }
   if (writeWhole(r)) return ERROR_SUCCESS;
@@ -357,10 +537,23 @@ void reloadRegistry() {
   r.handles.clear();
   r.copyPending = false;
   r.unread = false;
+  r.damagedText.clear();
+  r.journalCopyPending = false;
+  r.journalText.clear();
   r.damageToTell = false;
   r.damage = {};
+  r.readFailed = false;
+  r.readError.clear();
   r.batchBefore.reset();
-  followFile(r, 0);
+  followFile(r, nullptr);
+}
+
+bool loadRegistry(std::string* error) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  ensureLoaded(r);
+  if (r.readFailed && error) *error = r.readError;
+  return !r.readFailed;
 }
 
 void compactRegistry() {
@@ -397,7 +590,14 @@ bool takeRegistryDamage(RegistryDamage* damage) {
   if (!r.damageToTell) return false;
   r.damageToTell = false;
   if (damage) *damage = r.damage;
+  r.damage = {};
   return true;
+}
+
+bool registryDamageWaiting() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  return r.loaded && r.damageToTell;
 }
 
 }  // namespace wince

@@ -12,7 +12,9 @@ namespace wince::detail {
 
 namespace {
 
-constexpr std::string_view kHeaderWords = "wince-registry-journal 1 ";
+// Journals of version 1 (an earlier build's) number no records.
+constexpr std::string_view kHeaderWords = "wince-registry-journal 2 ";
+constexpr std::string_view kNumberlessHeaderWords = "wince-registry-journal 1 ";
 constexpr std::string_view kCommitWord = "commit ";
 constexpr char kHex[] = "0123456789abcdef";
 // Unchanged bytes fewer than this between two changes of a value go into
@@ -332,10 +334,9 @@ void applyChanges(const std::vector<Change>& changes, RegistryTree& tree) {
   }
 }
 
-}  // namespace
-
-std::string journalHeader(std::string_view fileText) {
-  std::string out(kHeaderWords);
+// What the first line says of the file after its version word.
+std::string fileWords(std::string_view fileText) {
+  std::string out;
   appendNumber(out, fileText.size());
   out.push_back(' ');
   appendNumber(out, hashOf(fileText), 16);
@@ -343,7 +344,46 @@ std::string journalHeader(std::string_view fileText) {
   return out;
 }
 
-std::optional<std::string> journalRecord(const RegistryTree& before, const RegistryTree& after, size_t limit) {
+// The hash on a record's commit line: over its lines and its number (0 in
+// a journal that numbers none).
+uint64_t recordHash(std::string_view record, uint64_t number) {
+  const uint64_t lines = hashOf(record);
+  if (number == 0) return lines;
+  std::string words;
+  appendNumber(words, lines, 16);
+  words.push_back(' ');
+  appendNumber(words, number);
+  return hashOf(words);
+}
+
+// The records of a journal: every commit line, and whether the record
+// before it reads, with the number it gives.
+struct RecordSeen {
+  bool sound = false;
+  uint64_t number = 0;
+  std::vector<Change> changes;
+};
+
+RecordSeen readCommit(std::string_view line, std::string_view record, bool numbered) {
+  RecordSeen seen;
+  LineReader in(line.substr(kCommitWord.size()));
+  uint64_t bytes = 0;
+  uint64_t hash = 0;
+  if (!readNumber(in.word(), bytes) || !readNumber(in.word(), hash, 16) ||
+      (numbered && (!readNumber(in.word(), seen.number) || seen.number == 0)) || !in.atEnd() ||
+      bytes != record.size() || hash != recordHash(record, seen.number)) {
+    return seen;
+  }
+  seen.sound = readRecord(record, seen.changes);
+  return seen;
+}
+
+}  // namespace
+
+std::string journalHeader(std::string_view fileText) { return std::string(kHeaderWords) + fileWords(fileText); }
+
+std::optional<std::string> journalRecord(const RegistryTree& before, const RegistryTree& after, size_t limit,
+                                         uint64_t number) {
   std::string out;
   std::vector<std::u16string> path;
   Budget budget{limit};
@@ -352,41 +392,65 @@ std::optional<std::string> journalRecord(const RegistryTree& before, const Regis
   }
   if (budget.spent || out.size() > limit) return std::nullopt;
   if (out.empty()) return out;
-  const uint64_t hash = hashOf(out);
-  const size_t bytes = out.size();
-  out += kCommitWord;
-  appendNumber(out, bytes);
-  out.push_back(' ');
-  appendNumber(out, hash, 16);
-  out.push_back('\n');
-  return out;
+  return sealRecord(std::move(out), number);
 }
 
-size_t replayJournal(std::string_view journal, std::string_view fileText, RegistryTree& tree) {
-  const std::string header = journalHeader(fileText);
-  if (!journal.starts_with(header)) return 0;
-  size_t applied = 0;
+std::string sealRecord(std::string lines, uint64_t number) {
+  const uint64_t hash = recordHash(lines, number);
+  const size_t bytes = lines.size();
+  lines += kCommitWord;
+  appendNumber(lines, bytes);
+  lines.push_back(' ');
+  appendNumber(lines, hash, 16);
+  lines.push_back(' ');
+  appendNumber(lines, number);
+  lines.push_back('\n');
+  return lines;
+}
+
+JournalReplay replayJournal(std::string_view journal, std::string_view fileText, std::string_view sameTreeText,
+                            RegistryTree& tree) {
+  JournalReplay result;
+  // Line ends made CR LF lose nothing: the writer puts no CR in a line.
+  std::string lines;
+  if (journal.find('\r') != std::string_view::npos) {
+    lines.reserve(journal.size());
+    for (size_t i = 0; i < journal.size(); ++i) {
+      if (journal[i] != '\r' || i + 1 >= journal.size() || journal[i + 1] != '\n') lines.push_back(journal[i]);
+    }
+    journal = lines;
+  }
+  const bool numbered = journal.starts_with(kHeaderWords);
+  const std::string_view version = numbered ? kHeaderWords : kNumberlessHeaderWords;
+  const size_t headerEnd = journal.find('\n');
+  const std::string_view header = journal.substr(0, headerEnd == std::string_view::npos ? 0 : headerEnd + 1);
+  result.follows = header.starts_with(version) &&
+                   (header.substr(version.size()) == fileWords(fileText) ||
+                    header.substr(version.size()) == fileWords(sameTreeText));
+  bool broken = !result.follows;
   size_t recordStart = header.size();
   for (size_t at = recordStart; at < journal.size();) {
-    const size_t end = journal.find('\n', at);
-    if (end == std::string_view::npos) break;  // cut short
+    // A last line whose line end was cut off is whole when it reads.
+    const size_t end = std::min(journal.find('\n', at), journal.size());
     const std::string_view line = journal.substr(at, end - at);
     at = end + 1;
     if (!line.starts_with(kCommitWord)) continue;
-    LineReader in(line.substr(kCommitWord.size()));
-    uint64_t bytes = 0;
-    uint64_t hash = 0;
-    const std::string_view record = journal.substr(recordStart, end - (line.size()) - recordStart);
-    std::vector<Change> changes;
-    if (!readNumber(in.word(), bytes) || !readNumber(in.word(), hash, 16) || !in.atEnd() || bytes != record.size() ||
-        hash != hashOf(record) || !readRecord(record, changes)) {
-      break;
-    }
-    applyChanges(changes, tree);
-    ++applied;
+    const std::string_view record = journal.substr(recordStart, end - line.size() - recordStart);
     recordStart = at;
+    RecordSeen seen = broken ? RecordSeen{} : readCommit(line, record, numbered);
+    const bool inOrder = seen.sound && (!numbered || seen.number == result.applied + 1);
+    if (!inOrder && end == journal.size()) break;  // cut short: the save in progress
+    // A record left out, damaged or missing, leaves every later change in
+    // doubt: what it changed is not known.
+    broken = broken || !inOrder;
+    if (broken) {
+      ++result.lost;
+      continue;
+    }
+    applyChanges(seen.changes, tree);
+    ++result.applied;
   }
-  return applied;
+  return result;
 }
 
 }  // namespace wince::detail

@@ -404,12 +404,17 @@ class TreeBuilder {
   // keys in the order of the tree, so a key line that moved (to another
   // place, or swapped with a value) shows: it is left out where it stands,
   // and the values whose key it leaves in doubt are left out too.
-  void finish() {
+  // With `reordered` the file's lines were put in another order (sorted,
+  // say: its first line is not the first): every key is kept, and no value
+  // line tells its key, so every value is in doubt.
+  void finish(bool reordered) {
     markMovedKeys();
     for (Record& r : records_) {
       if (r.kind == Record::Key) makeKey(r);
       if (r.kind == Record::Key && !r.inPlace && !r.damaged) drop(r.line, "key line out of place");
+      if (r.kind == Record::Value && reordered) drop(r.line, "value in a file whose lines were reordered");
     }
+    if (reordered) return sortDrops();
     std::vector<Record*> values;
     const Record* owner = nullptr;
     Around around;
@@ -428,12 +433,15 @@ class TreeBuilder {
       values.clear();
       owner = next;
     }
-    std::sort(dropped_.begin(), dropped_.end(),
-              [](const RegistryDrop& a, const RegistryDrop& b) { return a.line < b.line; });
+    sortDrops();
   }
 
  private:
   void drop(size_t line, std::string why) { dropped_.push_back({line, std::move(why)}); }
+  void sortDrops() {
+    std::sort(dropped_.begin(), dropped_.end(),
+              [](const RegistryDrop& a, const RegistryDrop& b) { return a.line < b.line; });
+  }
   // A line left out whole: whatever it was (a key line, perhaps) is gone.
   void lose(size_t line, std::string why) {
     drop(line, std::move(why));
@@ -595,21 +603,34 @@ std::vector<RegistryDrop> readRegistryText(std::string_view text, RegistryTree& 
   tree = RegistryTree{};
   std::vector<RegistryDrop> dropped;
   TreeBuilder builder(tree, dropped);
-  size_t lineNumber = 0;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    // Lines may end in CR LF: no text the writer puts in a line holds a CR.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (++lineNumber == 1) {
-      if (line != kHeader) dropped.push_back({lineNumber, "not a registry file"});
-    } else {
-      builder.line(lineNumber, line);
+  // Each line with its line end (LF, or CR LF: no text the writer puts in a
+  // line holds a CR) taken off.
+  const auto forEachLine = [&text](auto&& take) {
+    size_t number = 0;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      take(++number, line);
     }
-  }
-  builder.finish();
+    return number;
+  };
+  // The first line found further down: the lines were reordered, and the
+  // first one is a record like any other.
+  bool reordered = false;
+  std::string_view first;
+  forEachLine([&](size_t number, std::string_view line) {
+    if (number == 1) first = line;
+    reordered = reordered || (number > 1 && line == kHeader && first != kHeader);
+  });
+  const size_t lineNumber = forEachLine([&](size_t number, std::string_view line) {
+    if (line == kHeader && (number == 1 || reordered)) return;
+    if (number == 1 && !reordered) return dropped.push_back({number, "not a registry file"});
+    builder.line(number, line);
+  });
+  builder.finish(reordered);
   if (lineNumber == 0) dropped.push_back({1, "empty file"});
   return dropped;
 }

@@ -117,6 +117,14 @@ bool prepareDevice(const Program& program, const Options& opt) {
     std::fprintf(stderr, "%s: cannot use the device root folder %s\n", program.name, root.c_str());
     return false;
   }
+  // A registry file that fails to read (twice) is not damage: the start
+  // ends and leaves it, and everything else, as it is.
+  std::string unread;
+  if (!loadRegistry(&unread)) {
+    std::fprintf(stderr, "%s: %s; the program cannot start, and no file was changed (try again when the storage reads)\n",
+                 program.name, unread.c_str());
+    return false;
+  }
   if (program.installDir) {
     std::u16string module = std::u16string(program.installDir) + u"\\" + utf8ToWide(program.name) + u".exe";
     setModuleFileName(module.c_str());

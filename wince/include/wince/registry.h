@@ -20,7 +20,11 @@
 // be read at all (larger than 64 MiB, or a folder or a pipe in its place) is
 // moved aside whole to that name and the registry starts empty. Until the
 // copy could be made nothing is written over the damaged file: changes then
-// fail with ERROR_WRITE_FAULT.
+// fail with ERROR_WRITE_FAULT. A read that fails (the storage, not the file)
+// is tried again; failing twice, nothing is written and the start ends (see
+// wince::loadRegistry). A journal that cannot be taken in whole is kept
+// aside as "registry.journal.damaged.N" and told, as is a folder where a
+// registry file goes (moved aside) and a file another writer changed.
 #pragma once
 
 #include <string>
@@ -111,12 +115,28 @@ struct RegistryDamage {
   DWORD droppedLines = 0;  // damaged lines, and the value lines of a damaged key line
   std::u16string copy;     // device path of the copy kept aside; empty while none could be made
   bool unread = false;     // the file could not be read at all (too large, no file): nothing of it is kept
+  // The journal's saved changes that were not taken in (from the first
+  // damaged or missing record on; all of them when it follows another
+  // file), and the device path of the journal's copy; a journal too large
+  // to read has only its copy (moved there whole).
+  DWORD journalLost = 0;
+  std::u16string journalCopy;
+  // Something that was no file (a folder) where the registry keeps one, and
+  // where it was moved.
+  std::u16string inTheWay;
+  std::u16string movedTo;
+  // Another writer changed the file while the program ran: its file was
+  // kept here before the program's own was written over it.
+  std::u16string otherWriter;
 };
 
 // Reads the registry file when that has not happened yet. True once after a
-// damaged file was read, with what was left out, so the program can tell the
-// player; false for a sound file, a missing one, and every later call.
+// damaged file or journal was read, or something was set aside, with what
+// was left out, so the program can tell the player; false for sound files,
+// missing ones, and every later call until something new is to be told.
+// registryDamageWaiting() says whether something is, without taking it.
 bool takeRegistryDamage(RegistryDamage* damage);
+bool registryDamageWaiting();
 
 // Changes made while a batch is open are kept in memory and saved together,
 // in one write of the file, when the outermost batch ends with commit(): the
