@@ -4,9 +4,9 @@
 # millisecond and lets go. Twice the card is let go beside its own pile and
 # goes back; then it is let go beside a foundation and lands there, and a tap
 # on the stock deals: the game counts both moves. How soon the card comes to
-# rest and how many pictures a glide shows depend on the machine's speed:
-# bench/run_peers.py (section drag) measures them; the window's pictures are
-# counted in tests/wince/window_pictures_test.cpp.
+# rest and how many pictures a glide shows depend on the machine's speed, so
+# no bound is set on them here; the window's pictures are counted, on the
+# virtual clock, in tests/wince/window_pictures_test.cpp.
 #   carrowin_drag.sh PROGRAM MAKER LINE PROBE WORK
 set -eu
 . "$(dirname "$0")/own_display.sh"
