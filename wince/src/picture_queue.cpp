@@ -68,11 +68,16 @@ void PictureQueue::keepSpare(Picture& picture) {
   if (spare_.size() < kSpareBuffers) spare_.push_back(std::move(picture));
 }
 
-void PictureQueue::add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput) {
-  if (screen.empty() || screen.size() != shown_.size()) return;
+bool PictureQueue::changes(const std::vector<uint16_t>& screen, uint64_t input, bool forInput) const {
+  if (screen.empty() || screen.size() != shown_.size()) return false;
+  return (forInput && input != addedFor_) || changedRows(last_, screen).has_value();
+}
+
+bool PictureQueue::add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput) {
+  if (screen.empty() || screen.size() != shown_.size()) return false;
   if (forInput && !pictures_.empty() && pictures_.back().input != input) dropWaiting();
   const std::optional<ScreenRows> rows = changedRows(last_, screen);
-  if (!rows) return;
+  if (!rows) return false;
   const size_t height = screen.size() / static_cast<size_t>(width_);
   const size_t newRows = static_cast<size_t>(rows->last - rows->first + 1);
   if (!pictures_.empty() && (pictures_.size() >= kMostPictures || storedRows() + newRows > kMostScreens * height)) {
@@ -86,12 +91,14 @@ void PictureQueue::add(const std::vector<uint16_t>& screen, uint64_t input, bool
       spare_.pop_back();
     }
     picture.input = input;
+    addedFor_ = input;
     store(picture, screen, *rows);
     pictures_.push_back(std::move(picture));
   }
   const auto begin = screen.begin() + static_cast<ptrdiff_t>(rows->first) * width_;
   std::copy(begin, begin + static_cast<ptrdiff_t>(newRows) * width_,
             last_.begin() + static_cast<ptrdiff_t>(rows->first) * width_);
+  return true;
 }
 
 ScreenRows PictureQueue::show(Picture& picture) {

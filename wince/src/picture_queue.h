@@ -28,8 +28,14 @@ class PictureQueue {
 
   // The screen as it is now, made after input number `input`, while handling
   // that input when `forInput`. Nothing when it shows what the display will
-  // show anyway (or is not of the queue's size).
-  void add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput);
+  // show anyway (or is not of the queue's size); whether a picture was kept.
+  bool add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput);
+
+  // Whether add would change what waits: false when the screen shows what
+  // the display will show anyway and no newer input overtakes the pictures
+  // waiting. It reads only what add alone changes, so the thread that adds
+  // may ask it without the lock that guards the queue.
+  bool changes(const std::vector<uint16_t>& screen, uint64_t input, bool forInput) const;
 
   // When a refresh has passed since the last picture shown: the oldest
   // picture waiting becomes the display's, and the rows it changed.
@@ -64,6 +70,7 @@ class PictureQueue {
   uint64_t refreshMs_;
   std::vector<uint16_t> shown_;    // what the display shows
   std::vector<uint16_t> last_;     // what it shows once every waiting picture is shown
+  uint64_t addedFor_ = 0;          // the input of the newest picture kept
   std::vector<Picture> pictures_;  // oldest first
   std::vector<Picture> spare_;     // shown pictures, their buffers kept for the next
   std::optional<uint64_t> lastShownAt_;

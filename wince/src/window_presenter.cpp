@@ -47,12 +47,19 @@ WindowPresenter::~WindowPresenter() {
   removeClockListener(clockListener_);
 }
 
+// The program's thread neither waits for this thread's lock nor wakes it
+// when the screen shows what the window will show anyway; it wakes it only
+// for a picture that nothing waits before (the thread already waits for the
+// due time of those waiting).
 void WindowPresenter::add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput) {
+  if (!pictures_.changes(screen, input, forInput)) return;
+  bool first = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pictures_.add(screen, input, forInput);
+    const bool waited = pictures_.waiting() > 0;
+    first = pictures_.add(screen, input, forInput) && !waited;
   }
-  changed_.notify_all();
+  if (first) changed_.notify_all();
 }
 
 void WindowPresenter::redrawAll() {

@@ -33,7 +33,7 @@ class WindowPresenter {
   ~WindowPresenter();
 
   // The screen as it is now, made after input number `input`, while handling
-  // it when `forInput` (PictureQueue::add).
+  // it when `forInput` (PictureQueue::add). Called by one thread only.
   void add(const std::vector<uint16_t>& screen, uint64_t input, bool forInput);
   // The window is drawn anew (its size changed, or it was uncovered).
   void redrawAll();
