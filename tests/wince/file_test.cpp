@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "wince/host/file.h"
 #include "wince/registry.h"
 #include "wince/system.h"
@@ -279,6 +280,58 @@ TEST_F(FileTest, HandleBasedReadingAndWriting) {
   EXPECT_EQ(CreateFile(u"\\none.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(CreateFile(u"\\", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+}
+
+// The tests' read fault: the Nth open for reading or read of a device file
+// fails once, whichever call makes it; writes and files outside the root
+// are not counted.
+TEST_F(FileTest, TheChosenReadFailsOnceWhicheverCallMakesIt) {
+  touch("a.txt", "abc");
+  const fs::path outside = testTmp() / "file_outside.txt";
+  std::ofstream(outside) << "x";
+  const auto steps = [&] {
+    std::vector<bool> ok;
+    HANDLE w = CreateFile(u"\\b.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);  // not counted
+    CloseHandle(w);
+    HANDLE h = CreateFile(u"\\a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ok.push_back(h != INVALID_HANDLE_VALUE);
+    char bytes[4] = {};
+    DWORD done = 0;
+    if (ok.back()) {
+      ok.push_back(ReadFile(h, bytes, 3, &done, nullptr) && done == 3);
+      CloseHandle(h);
+    }
+    FILE* f = _wfopen(u"\\a.txt", u"rb");
+    ok.push_back(f != nullptr);
+    if (f != nullptr) {
+      ok.push_back(std::fread(bytes, 1, 3, f) == 3);
+      std::fclose(f);
+    }
+    std::string text, why;
+    ok.push_back(base::readWholeFile(outside, 100, text, why));  // not counted
+    ok.push_back(base::readWholeFile(root_ / "a.txt", 100, text, why) && text == "abc");
+    return ok;
+  };
+  const std::vector<bool> sound = steps();
+  ASSERT_EQ(sound, std::vector<bool>(6, true));
+  // open, read; open, read; (outside); open and read of one whole-file read
+  struct Case {
+    long at;
+    std::vector<bool> ok;
+  };
+  const Case cases[] = {
+      {1, {false, true, true, true, true}},        {2, {true, false, true, true, true, true}},
+      {3, {true, true, false, true, true}},        {4, {true, true, true, false, true, true}},
+      {5, {true, true, true, true, true, false}},  {6, {true, true, true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    wince::setReadFaultForTest(c.at, EMFILE);
+    errno = 0;
+    EXPECT_EQ(steps(), c.ok) << c.at;
+    EXPECT_EQ(steps(), sound) << c.at << ": once only";
+  }
+  wince::setReadFaultForTest(0);
+  EXPECT_EQ(steps(), sound);
 }
 
 TEST_F(FileTest, AttributesAndModuleName) {

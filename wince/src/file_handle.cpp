@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "base/read_check.h"
 
 #include "file_internal.h"
 #include "thread_internal.h"
@@ -72,7 +75,7 @@ HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
     return INVALID_HANDLE_VALUE;
   }
   SetLastError(existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS : 0);
-  return wince::detail::addObject(std::make_shared<FileObject>(fd, access));
+  return wince::detail::addObject(std::make_shared<FileObject>(fd, access, std::move(host)));
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
@@ -84,6 +87,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD bytesRead, LPOVER
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (!base::readAllowed(base::ReadStep::Read, f->path)) return wince::detail::failFromErrno(errno);
   DWORD done = 0;
   while (done < bytes) {
     ssize_t n = read(f->fd, static_cast<BYTE*>(buffer) + done, bytes - done);

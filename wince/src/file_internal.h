@@ -22,6 +22,10 @@ BOOL failFromErrno(int error);
 // as a file (see base::openRegularFile). -1 with errno set when it fails.
 int openDeviceFile(const std::filesystem::path& host, int flags, mode_t mode = 0644);
 
+// Arms the tests' read fault of WINCE_FAIL_READ_AT (see
+// setReadFaultForTest), once, when the environment names one.
+void armReadFaultFromEnvironment();
+
 // True when the host path is the device root itself.
 bool isDeviceRoot(const std::filesystem::path& host);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/read_check.h"
 #include "file_internal.h"
 #include "wince/host/file.h"
 #include "wince/host/text.h"
@@ -62,6 +63,45 @@ BOOL invalidPath() {
   return FALSE;
 }
 
+// A read-only stream whose reads the tests' read fault can fail
+// (base/read_check.h): made only while a test has set one.
+struct CheckedStream {
+  int fd;
+  fs::path path;
+};
+
+ssize_t readChecked(void* cookie, char* buffer, size_t size) {
+  auto* stream = static_cast<CheckedStream*>(cookie);
+  if (!base::readAllowed(base::ReadStep::Read, stream->path)) return -1;
+  ssize_t n;
+  do n = read(stream->fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int seekChecked(void* cookie, off64_t* offset, int whence) {
+  const off_t at = lseek(static_cast<CheckedStream*>(cookie)->fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int closeChecked(void* cookie) {
+  auto* stream = static_cast<CheckedStream*>(cookie);
+  const int result = close(stream->fd);
+  delete stream;
+  return result;
+}
+
+FILE* openStream(int fd, const fs::path& host, const std::string& mode) {
+  if (!base::readCheckSet() || mode.find_first_of("wa+") != std::string::npos) return fdopen(fd, mode.c_str());
+  cookie_io_functions_t calls{readChecked, nullptr, seekChecked, closeChecked};
+  auto* stream = new CheckedStream{fd, host};
+  FILE* f = fopencookie(stream, mode.c_str(), calls);
+  if (f == nullptr) delete stream;
+  return f;
+}
+
 }  // namespace
 
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
@@ -71,8 +111,9 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const int fd = wince::detail::openDeviceFile(wince::hostPath(path), openFlags(m));
-  FILE* f = fd < 0 ? nullptr : fdopen(fd, m.c_str());
+  const fs::path host = wince::hostPath(path);
+  const int fd = wince::detail::openDeviceFile(host, openFlags(m));
+  FILE* f = fd < 0 ? nullptr : openStream(fd, host, m);
   if (!f) {
     const int why = errno;
     if (fd >= 0) close(fd);

@@ -122,6 +122,7 @@ bool setDeviceRoot(const fs::path& hostFolder) {
     std::lock_guard lock(g_rootMutex);
     g_root = fs::absolute(hostFolder, error);
   }
+  detail::armReadFaultFromEnvironment();
   reloadRegistry();
   return true;
 }

@@ -4,10 +4,12 @@
 
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "wince/thread.h"
@@ -62,10 +64,12 @@ struct PowerObject : KernelObject {
 
 // An open file: closing the handle closes the descriptor.
 struct FileObject : KernelObject {
-  FileObject(int descriptor, DWORD accessMask) : KernelObject(File), fd(descriptor), access(accessMask) {}
+  FileObject(int descriptor, DWORD accessMask, std::filesystem::path hostPath)
+      : KernelObject(File), fd(descriptor), access(accessMask), path(std::move(hostPath)) {}
   ~FileObject() override;
   int fd;
   DWORD access;
+  std::filesystem::path path;  // for the tests' read fault
 };
 
 struct Kernel {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/fd_io.h"
+#include "base/read_check.h"
 
 namespace base {
 
@@ -54,6 +55,12 @@ inline std::string notAFileText(const std::filesystem::path& path, const char* w
 // is ("PATH is a pipe, not a file") or why the open failed, and errno set
 // (EISDIR for a folder, EINVAL for any other kind of file).
 inline int openRegularFile(const std::filesystem::path& path, int flags, std::string& error, mode_t mode = 0666) {
+  if ((flags & O_ACCMODE) != O_WRONLY && !readAllowed(ReadStep::Open, path)) {
+    const int why = errno;
+    error = "cannot read " + path.string() + ": " + std::strerror(why);
+    errno = why;
+    return -1;
+  }
   const int fd = open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, mode);
   struct stat info {};
   if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -90,7 +97,7 @@ bool readWholeFile(const std::filesystem::path& path, size_t limit, Bytes& out, 
   bool tooLarge = false;
   std::vector<std::string> blocks;
   size_t total = 0;
-  const bool ok = base::readAll(fd, [&](const char* bytes, size_t count) {
+  const bool ok = readAllowed(ReadStep::Read, path) && base::readAll(fd, [&](const char* bytes, size_t count) {
     tooLarge = count > limit - total;
     if (tooLarge) return false;
     blocks.emplace_back(bytes, count);

@@ -3,6 +3,7 @@
 // whole-file replacement on host paths.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -72,6 +73,16 @@ std::filesystem::path temporaryFileFor(const std::filesystem::path& target);
 // returning false fails the write there (errno EIO), as a crash or a full
 // disk would. An empty hook removes it.
 void setBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temporary)> hook);
+
+// Tests: from now on the Nth open of a file under the device root for
+// reading, or read of one (counted from 1 over both, in the order the
+// program makes them), fails once with errno `error`, as a failing device
+// would; 0 ends it. WINCE_FAIL_READ_AT=N, or N:EMFILE and the like, in the
+// environment does the same from the start (armed when the device root is
+// set). Counted: each open in base::openRegularFile that may read (CreateFile,
+// _wfopen, a whole-file read), each whole-file read, each ReadFile call and
+// each block a read-only stream of _wfopen reads.
+void setReadFaultForTest(long at, int error = EIO);
 
 // Tests: the steps of a whole-file write at which a device can fail.
 using AtomicWriteStep = base::WriteStep;
