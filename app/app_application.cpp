@@ -307,6 +307,7 @@ void CAppApplication::chooseStartForm(bool listValid) {
   listPlayers();
   bool restored = false;
   if (hadUser) preferences_->setCurrent(preferences_->find(remembered));
+  if (hadUser && preferences_->getCurrent() < 0) users_.finishNewPlayer(remembered);
   // No list stored (or a damaged one) while players exist: the choice was
   // lost, not made.
   if (!listValid) preferences_->setCurrent(newestPlayer());
@@ -383,9 +384,14 @@ bool CAppApplication::saveAll() {
   if (profile && preferences_ && preferences_->isValidIndex(preferences_->getCurrent())) {
     saved = profile->saveProfile(preferences_->getCurrent()) >= 0;
   }
-  if (preferences_ && preferences_->save() != QZ_OK) saved = false;
-  if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) saved = false;
+  if (!saveSettings()) saved = false;
   notices_.noteSave(saved);
+  return saved;
+}
+
+bool CAppApplication::saveSettings() {
+  bool saved = !preferences_ || preferences_->save() == QZ_OK;
+  if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) saved = false;
   return saved;
 }
 

@@ -197,10 +197,10 @@ int16_t CQZFFormHandler::saveForms(uint32_t creator, const char16_t* name) {
   QZStatus r = database->open(name, creator, kUserType, false);
   if (r == 0) r = database->removeAllResources();
   if (r != 0) {
-    // Whatever was open is dropped unwritten: a new file takes its place.
+    // Whatever was open is dropped unwritten: a new file takes its place,
+    // written once with its forms (a kill never leaves it empty).
     static_cast<void>(database->discard());
-    r = database->create(name, creator, kUserType);
-    if (r == 0) r = database->open(name, creator, kUserType, false);
+    r = database->openNew(name, creator, kUserType);
     if (r != 0) return r;
   }
   uint16_t id = 0;

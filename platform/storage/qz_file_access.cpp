@@ -136,8 +136,10 @@ bool QZFileListing::start(const std::u16string& folder) {
     open_ = isFolder(folder);
     return open_;
   }
+  // A folder of a database's name is listed too: the reader that finds it in
+  // a file's place sets it aside and tells it.
   do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names_.emplace_back(data.cFileName);
+    names_.emplace_back(data.cFileName);
   } while (FindNextFile(find, &data));
   FindClose(find);
   open_ = true;

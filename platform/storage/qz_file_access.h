@@ -38,7 +38,8 @@ bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut);
 // Creates a folder and every missing folder above it; true when it exists.
 bool QZFileCreateFolders(const std::u16string& folder);
 
-// Lists the ".pdb" files of one folder in name order.
+// Lists the ".pdb" files of one folder in name order, and the folders of
+// such a name (a folder in a file's place).
 class QZFileListing {
  public:
   QZFileListing();

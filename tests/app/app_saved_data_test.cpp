@@ -220,6 +220,49 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
   }
 }
 
+// A folder in the place of a player's file: the player stays listed and
+// chosen and starts afresh, the folder is set aside whole under the copy's
+// name and the player is told, as for a file that does not read.
+TEST_F(AppSavedDataTest, AFolderInAPlayersFilesPlaceIsSetAsideAndTold) {
+  makeAnn();
+  fs::remove(database());
+  fs::create_directory(database());
+  writeBytes(database() / "inside", {1, 2, 3});
+  startAgain();
+  EXPECT_EQ(app_->getPreferences()->getCount(), 1);
+  EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
+  ASSERT_NE(app_->getUserForm(), nullptr);
+  EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 0);
+  EXPECT_EQ(alertText(),
+            told(2031, u"A copy of the damaged file is kept in the same folder, with .damaged.1 added to its name."));
+  EXPECT_EQ(readFileBytes(copy(1) / "inside"), (std::vector<uint8_t>{1, 2, 3}));
+  stop();
+  EXPECT_TRUE(fs::is_regular_file(database()));
+}
+
+// The player chosen last without a file: a new player whose first save a
+// kill stopped (the choice is saved first). The start makes that player,
+// chosen, and tells nothing.
+TEST_F(AppSavedDataTest, AChosenPlayerWithoutAFileIsMadeAtTheStart) {
+  makeAnn();
+  startAgain();
+  createPlayer(u"Bob");
+  stop();
+  const fs::path bob = scratchFolder() / "Bob-QZSUser.pdb";
+  ASSERT_TRUE(fs::exists(bob));
+  fs::remove(bob);
+  startAgain();
+  EXPECT_EQ(app_->getPreferences()->getCount(), 2);
+  char16_t name[CAppPreferences::kNameUnits] = {};
+  ASSERT_TRUE(app_->getPreferences()->getName(app_->getPreferences()->getCurrent(), name));
+  EXPECT_EQ(std::u16string(name), u"Bob");
+  ASSERT_NE(app_->getUserForm(), nullptr);
+  EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 0);
+  EXPECT_EQ(alertText(), u"");
+  EXPECT_TRUE(fs::exists(bob));
+  stop();
+}
+
 // Every bit of the header and of the directory of a real player's file,
 // flipped one at a time: the profile and the saved game come back unless the
 // flip hit their own entry, and reading leaves the damaged file as it is.
