@@ -34,6 +34,7 @@
 #include "app_preferences.h"
 #include "app_settings.h"
 #include "app_value_tables.h"
+#include "qz_file_access.h"
 #include "qz_controls.h"
 #include "base/utf8.h"
 #include "qz_lifecycle.h"
@@ -223,7 +224,14 @@ int16_t CAppApplication::init() {
   bool listValid = false;
   if (const int16_t r = loadPreferences(&listValid); r < 0) return r;
   stepLoadScreen();
+  const uint32_t readFailures = QZReadFailures();
   chooseStartForm(listValid);
+  // A player's file the storage could not read may be whole: the start ends
+  // and writes nothing (not even at the stop), so the next one reads it.
+  if (QZReadFailures() != readFailures) {
+    startReadFailed_ = true;
+    return QZ_ERR_READ_FAILED;
+  }
   takeProfile();
   applyColourScheme();
   stepLoadScreen();
@@ -356,7 +364,7 @@ int16_t CAppApplication::shutdown() {
     if (loadScreen_->loadImages(0) < 0) loadScreen_.reset();
   }
   setLoadScreen(loadScreen_.get());
-  saveAtStop();
+  if (!startReadFailed_) saveAtStop();
   settings_ = nullptr;
   stepLoadScreen();
   preferences_.reset();

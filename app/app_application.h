@@ -138,6 +138,8 @@ class CAppApplication : public CQZFApplication {
   int startFrames_ = 0;
   uint32_t frames_ = 0;
   bool lastFrameWhole_ = false;
+  // The start ended on a file the storage could not read: nothing is saved.
+  bool startReadFailed_ = false;
   std::string lastError_;
 };
 

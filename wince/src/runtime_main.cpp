@@ -152,9 +152,14 @@ bool prepareDevice(const Program& program, const Options& opt) {
     std::u16string module = std::u16string(program.installDir) + u"\\" + utf8ToWide(program.name) + u".exe";
     setModuleFileName(module.c_str());
     std::filesystem::path damaged;
-    if (!installProgram(program.dataFolder ? dataFolder(program) : std::filesystem::path(), program.installDir,
-                        program.registryKey, program.installValues, program.installValueCount,
-                        program.installedFileReads, &damaged)) {
+    // A read the storage failed once (the copies are compared by their
+    // bytes) is tried again with the whole install.
+    const auto install = [&] {
+      return installProgram(program.dataFolder ? dataFolder(program) : std::filesystem::path(), program.installDir,
+                            program.registryKey, program.installValues, program.installValueCount,
+                            program.installedFileReads, &damaged);
+    };
+    if (!install() && !install()) {
       if (!damaged.empty()) {
         std::fprintf(stderr, "%s: the installed file %s is damaged and no sound copy of it could be put back\n",
                      program.name, damaged.c_str());
