@@ -10,9 +10,13 @@
 # installed data is the build's copy: a failed read of it is checked for the
 # status and the files set aside only. The registry's reads are the
 # runtime registry's, whose own tests fail them.)
-#   pellwyn_read_fail.sh PROGRAM WORK KLONDIKE_WIN_LINE
+# LIMIT (0: none) stops the EIO sweep after that many reads: a start makes
+# hundreds (the installed sounds are read block by block), each one a run of
+# the program, so the test command sweeps the first LIMIT, which hold the
+# install, the registry, the settings and the player list.
+#   pellwyn_read_fail.sh PROGRAM WORK KLONDIKE_WIN_LINE [LIMIT]
 set -eu
-program=$1 work=$2 line=$3
+program=$1 work=$2 line=$3 limit=${4:-0}
 source "$(dirname "$0")/pellwyn_script_lib.sh"
 line=$(realpath "$line")
 fresh_work "$work" pellwyn-read-fail
@@ -74,10 +78,11 @@ own=()
 n=1
 while try "$n" EIO; do
   n=$((n + 1))
+  [ "$limit" = 0 ] || [ "$n" -le "$limit" ] || break
   [ "$n" -le 2000 ] || fail "more than 2000 reads in a start" start.log
 done
 [ "${#own[@]}" -gt 0 ] || fail "no read of the device's own data" start.log
-echo "EIO: each of the $((n - 1)) reads of a start failed in turn; ${#own[@]} of the device's own data"
+echo "EIO: each of the first $((n - 1)) reads of a start failed in turn; ${#own[@]} of the device's own data"
 for errno in EMFILE ENOMEM; do
   for n in "${own[@]}"; do try "$n" "$errno" || fail "$errno: no read $n" start.log; done
 done
