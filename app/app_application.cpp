@@ -34,6 +34,7 @@
 #include "app_preferences.h"
 #include "app_settings.h"
 #include "app_value_tables.h"
+#include "qz_file_access.h"
 #include "qz_controls.h"
 #include "base/utf8.h"
 #include "qz_lifecycle.h"
@@ -223,7 +224,14 @@ int16_t CAppApplication::init() {
   bool listValid = false;
   if (const int16_t r = loadPreferences(&listValid); r < 0) return r;
   stepLoadScreen();
+  const uint32_t readFailures = QZReadFailures();
   chooseStartForm(listValid);
+  // A player's file the storage could not read may be whole: the start ends
+  // and writes nothing (not even at the stop), so the next one reads it.
+  if (QZReadFailures() != readFailures) {
+    startReadFailed_ = true;
+    return QZ_ERR_READ_FAILED;
+  }
   takeProfile();
   applyColourScheme();
   stepLoadScreen();
@@ -307,6 +315,7 @@ void CAppApplication::chooseStartForm(bool listValid) {
   listPlayers();
   bool restored = false;
   if (hadUser) preferences_->setCurrent(preferences_->find(remembered));
+  if (hadUser && preferences_->getCurrent() < 0) users_.finishNewPlayer(remembered);
   // No list stored (or a damaged one) while players exist: the choice was
   // lost, not made.
   if (!listValid) preferences_->setCurrent(newestPlayer());
@@ -355,7 +364,7 @@ int16_t CAppApplication::shutdown() {
     if (loadScreen_->loadImages(0) < 0) loadScreen_.reset();
   }
   setLoadScreen(loadScreen_.get());
-  saveAtStop();
+  if (!startReadFailed_) saveAtStop();
   settings_ = nullptr;
   stepLoadScreen();
   preferences_.reset();
@@ -383,9 +392,14 @@ bool CAppApplication::saveAll() {
   if (profile && preferences_ && preferences_->isValidIndex(preferences_->getCurrent())) {
     saved = profile->saveProfile(preferences_->getCurrent()) >= 0;
   }
-  if (preferences_ && preferences_->save() != QZ_OK) saved = false;
-  if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) saved = false;
+  if (!saveSettings()) saved = false;
   notices_.noteSave(saved);
+  return saved;
+}
+
+bool CAppApplication::saveSettings() {
+  bool saved = !preferences_ || preferences_->save() == QZ_OK;
+  if (QZSaveSystemPreferences() != QZ_OK || QZSavePreferencesFile() != QZ_OK) saved = false;
   return saved;
 }
 

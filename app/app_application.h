@@ -91,6 +91,9 @@ class CAppApplication : public CQZFApplication {
   // Saves the player, the list and the settings database (each file only
   // when its bytes changed); a failure is told. False when any part failed.
   bool saveAll();
+  // Saves the list (with the choice of player) and the settings database
+  // alone, as saveAll does; false when it failed (not told).
+  bool saveSettings();
   CAppSavePoints& savePoints() { return savePoints_; }
   // What the player is told about damaged data and failed saves.
   CAppStorageNotices& storageNotices() { return notices_; }
@@ -135,6 +138,8 @@ class CAppApplication : public CQZFApplication {
   int startFrames_ = 0;
   uint32_t frames_ = 0;
   bool lastFrameWhole_ = false;
+  // The start ended on a file the storage could not read: nothing is saved.
+  bool startReadFailed_ = false;
   std::string lastError_;
 };
 

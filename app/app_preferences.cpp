@@ -68,9 +68,15 @@ bool CAppPreferences::setName(int index, const char16_t* name) {
 }
 
 bool CAppPreferences::getDatabaseName(int index, char16_t* out) const {
-  if (!getName(index, out)) return false;
-  QZFWStrCat(out, kDatabaseNameUnits, kDatabaseSuffix);
+  if (!isValidIndex(index)) return false;
+  databaseNameOf(names_[index], out);
   return true;
+}
+
+void CAppPreferences::databaseNameOf(const char16_t* name, char16_t* out) {
+  std::fill(out, out + kDatabaseNameUnits, u'\0');
+  QZFWStrCopyN(out, name, kMaxNameLength);
+  QZFWStrCat(out, kDatabaseNameUnits, kDatabaseSuffix);
 }
 
 bool CAppPreferences::addUser(const char16_t* name, int16_t* outIndex) {

@@ -38,6 +38,9 @@ class CAppPreferences : public CQZFPreferences {
   bool setName(int index, const char16_t* name);
   // Name i and the suffix (kDatabaseNameUnits units); false when i names no player.
   bool getDatabaseName(int index, char16_t* out) const;
+  // The database name of a player's name: the name (at most kMaxNameLength
+  // units) and the suffix, into kDatabaseNameUnits units.
+  static void databaseNameOf(const char16_t* name, char16_t* out);
   // Appends the player and makes it current; false when the name is longer
   // than ten units, already listed, or the list is full.
   bool addUser(const char16_t* name, int16_t* outIndex);

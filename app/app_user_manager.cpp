@@ -166,15 +166,18 @@ int16_t CAppUserManager::renameUser() {
     setUserError(kErrorRenameRead);
     return 0;
   }
-  deleteDatabase(oldDatabase);
   players->setCurrent(pendingUser_);
+  if (saveChoiceOfPlayer()) deleteDatabase(oldDatabase);
   requestLoadUser(pendingUser_, kAppFormSelectUser);
   return 0;
 }
 
 // The player who was current is saved first. A database of the new name
 // that exists already is read, and its player becomes current, so that its
-// data is never saved under another player's name.
+// data is never saved under another player's name. Otherwise the choice of
+// the new player is saved before its file: a kill between the two leaves a
+// chosen player without a file, which the next start makes (never a new
+// player listed while the old one is still chosen).
 int16_t CAppUserManager::createUser() {
   pendingAction_ = kNone;
   CAppPreferences* players = app_.getPreferences();
@@ -184,8 +187,7 @@ int16_t CAppUserManager::createUser() {
   saveCurrentProfile();
   players->setCurrent(created);
   char16_t name[CAppPreferences::kDatabaseNameUnits] = {};
-  QZFWStrCopyN(name, pendingName_, CAppPreferences::kMaxNameLength);
-  QZFWStrCat(name, CAppPreferences::kDatabaseNameUnits, CAppPreferences::kDatabaseSuffix);
+  CAppPreferences::databaseNameOf(pendingName_, name);
   removeAllForms();
   if (restore(name) >= 0 && app_.getUserForm()) {
     players->setCurrent(pendingUser_);
@@ -199,10 +201,35 @@ int16_t CAppUserManager::createUser() {
     showProfileFailure();
     return 0;
   }
+  // A choice that could not be saved is told; the player is made all the same.
+  static_cast<void>(saveChoiceOfPlayer());
   // The profile tells the player of its own failed save.
   static_cast<void>(app_.getUserForm()->startNewProfile(pendingUser_));
   requestLoadUser(pendingUser_, returnFormId_);
   return 0;
+}
+
+void CAppUserManager::finishNewPlayer(const char16_t* name) {
+  CAppPreferences* players = app_.getPreferences();
+  char16_t database[CAppPreferences::kDatabaseNameUnits] = {};
+  CAppPreferences::databaseNameOf(name, database);
+  CQZCoreDatabaseWin32 files;
+  std::u16string path;
+  // A file of that name that could not be listed is never written over.
+  int16_t index = -1;
+  if (!players || files.findFileByName(database, path) || !players->addUser(name, &index)) return;
+  removeAllForms();
+  if (app_.openForm(kAppFormUser, kAppTagUser, 0) < 0 || !app_.getUserForm()) return;
+  // The profile tells the player of its own failed save.
+  static_cast<void>(app_.getUserForm()->startNewProfile(index));
+  // The start reads the player's forms back as a player switch does.
+  removeAllForms();
+}
+
+bool CAppUserManager::saveChoiceOfPlayer() {
+  if (app_.saveSettings()) return true;
+  app_.storageNotices().addSaveFailure();
+  return false;
 }
 
 bool CAppUserManager::deleteUser(int16_t user) {
@@ -214,7 +241,7 @@ bool CAppUserManager::deleteUser(int16_t user) {
   // The profile form still holds the removed player's data: with no
   // current player nothing saves it under the name that now has the index.
   if (wasCurrent) players->setCurrent(-1);
-  deleteDatabase(name);
+  if (saveChoiceOfPlayer()) deleteDatabase(name);
   return true;
 }
 

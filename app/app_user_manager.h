@@ -38,6 +38,11 @@ class CAppUserManager {
   // player's name.
   bool restorePlayer(int16_t user);
 
+  // The player chosen last has no file: a new player whose first save a
+  // kill stopped (the choice is saved before the file, and a player's file
+  // goes only once the choice names another). It is made now, current.
+  void finishNewPlayer(const char16_t* name);
+
   // Once per frame: a pending user error, else the pending request.
   [[nodiscard]] int16_t postUpdate();
 
@@ -68,6 +73,11 @@ class CAppUserManager {
   // Removes a player's database file; a failure is reported (the file, and
   // so its player, is found again at the next start).
   void deleteDatabase(const char16_t* databaseName);
+  // Saves the choice of player before a player's file is made or removed, so
+  // that a kill between the two writes leaves no player listed whom the
+  // choice does not match; a failure is told. False when it failed (a file
+  // is then removed no more).
+  bool saveChoiceOfPlayer();
 
   CAppApplication& app_;
   int32_t pendingAction_ = kNone;

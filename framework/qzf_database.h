@@ -81,6 +81,10 @@ class CQZFRsrcDatabase final : public CQZFOwnedDatabase<CQZResourceDatabase> {
   CQZFRsrcDatabase();
 
   [[nodiscard]] QZStatus open(const char16_t* name, uint32_t creator, uint32_t type, bool anyName);
+  // A new database, written whole when it is closed (see CQZResourceDatabase::openNew).
+  [[nodiscard]] QZStatus openNew(const char16_t* name, uint32_t creator, uint32_t type) {
+    return database_ ? database_->openNew(name, creator, type) : QZ_ERR_NO_MEMORY;
+  }
   [[nodiscard]] QZStatus addResource(uint32_t type, uint16_t id, uint32_t size, const void* data);
   [[nodiscard]] QZStatus resizeResource(uint32_t type, uint16_t id, uint32_t size);
   [[nodiscard]] QZStatus removeResource(uint32_t type, uint16_t id);

@@ -197,10 +197,10 @@ int16_t CQZFFormHandler::saveForms(uint32_t creator, const char16_t* name) {
   QZStatus r = database->open(name, creator, kUserType, false);
   if (r == 0) r = database->removeAllResources();
   if (r != 0) {
-    // Whatever was open is dropped unwritten: a new file takes its place.
+    // Whatever was open is dropped unwritten: a new file takes its place,
+    // written once with its forms (a kill never leaves it empty).
     static_cast<void>(database->discard());
-    r = database->create(name, creator, kUserType);
-    if (r == 0) r = database->open(name, creator, kUserType, false);
+    r = database->openNew(name, creator, kUserType);
     if (r != 0) return r;
   }
   uint16_t id = 0;
@@ -293,7 +293,15 @@ int16_t CQZFFormHandler::restoreForms(uint32_t creator, const char16_t* name, bo
   std::unique_ptr<CQZFRsrcDatabase> database = makeDatabase();
   if (!database) return CQZFApplication::report(this, "qzf_form_handler", 332, QZ_ERR_NO_MEMORY);
   damage_ = RestoreDamage{};
+  const uint32_t failures = QZReadFailures();
+  // A read the storage failed says nothing of the file: no damage, no copy,
+  // and the file is left as it is.
+  const auto storageFailed = [&failures] { return QZReadFailures() != failures; };
   const QZStatus opened = database->open(name, creator, kUserType, false);
+  if (storageFailed()) {
+    static_cast<void>(database->discard());
+    return QZ_ERR_READ_FAILED;
+  }
   if (opened != 0) {
     // A file of that name that does not open is damaged, not missing.
     CQZCoreDatabaseWin32 finder;
@@ -305,6 +313,13 @@ int16_t CQZFFormHandler::restoreForms(uint32_t creator, const char16_t* name, bo
     return opened;
   }
   const int16_t result = restoreRecords(*database, keepFormId);
+  if (storageFailed()) {
+    // What was read of it is not kept: a form short of a part could be saved over it.
+    damage_ = RestoreDamage{};
+    closeAllForms();
+    static_cast<void>(database->discard());
+    return QZ_ERR_READ_FAILED;
+  }
   if (database->countDroppedResources() > 0 || database->countUnreadResources() > 0) damage_.formsDropped = true;
   damage_.repaired = !database->isWhole() && !damage_.formsDropped && damage_.partsDropped == 0;
   if (any(damage_)) keepDamagedCopy(name);

@@ -273,8 +273,9 @@ class CAppGame : public CQZFObject {
   uint8_t focusPile_ = 0;
   uint32_t autoMoveStamp_ = 0;
   uint8_t keyboardMode_ = 0;
-  // Keyboard mode's bit in the saved focus pile's byte.
-  static constexpr uint8_t kKeyboardModeBit = 0x80;
+  // The bit an earlier build set in the saved focus pile's byte when the
+  // keypad cursor showed; it is cleared on reading.
+  static constexpr uint8_t kKeypadCursorBit = 0x80;
   uint8_t cursorRow_ = 0, cursorColumn_ = 0;
   uint8_t chosenCandidate_ = 0;
   uint8_t focusSelected_ = 1;

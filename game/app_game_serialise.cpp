@@ -32,20 +32,16 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   for (size_t i = 0; status >= 0 && i < piles_.size(); ++i) status = piles_[i]->serialise(stream);
   if (status >= 0) status = state_->serialise(stream);
   uint8_t type8 = static_cast<uint8_t>(type_);
-  // The focus pile's byte carries in its top bit whether the keypad cursor
-  // shows (no game has that many piles): a game read back shows it where it was.
-  uint8_t focus = static_cast<uint8_t>(focusPile_ | (keyboardMode_ ? kKeyboardModeBit : 0));
   if (status >= 0) {
     CAppFieldWalk walk(stream);
     for (uint8_t& first : firstIndex_) walk.u8(first);
-    walk.u8(movesFound_).u8(focus).u8(finished_).u8(endAnimation_).u8(type8);
+    walk.u8(movesFound_).u8(focusPile_).u8(finished_).u8(endAnimation_).u8(type8);
     walk.u32(dealNumber_).u8(keepPlaying_);
     status = report("app_game_serialise", 27, walk);
   }
-  if (reading) {
-    focusPile_ = static_cast<uint8_t>(focus & ~kKeyboardModeBit);
-    keyboardMode_ = (focus & kKeyboardModeBit) != 0 ? 1 : 0;
-  }
+  // A record written by the build that kept whether the keypad cursor showed
+  // in the focus pile's top bit (no game has that many piles) reads as its pile.
+  if (reading) focusPile_ = static_cast<uint8_t>(focusPile_ & ~kKeypadCursorBit);
   if (status >= 0 && clock_) status = clock_->serialise(stream);
   if (status >= 0) status = hints_->serialise(stream);
   freshDeal_ = 0;
@@ -69,7 +65,6 @@ int16_t CAppGame::serialise(SerialiseStream& stream) {
   // A game kept while its cards flew is judged on the next frame, as their
   // landing would have: a card they uncovered turns over, a game they ended ends.
   settleRequested_ = 1;
-  if (CAppCardPile* p = focusedPile(); p && keyboardMode_) p->setSelected(true);
   // A won game comes back as its end left the table: empty.
   if (endAnimation_) {
     endAnim_ = std::make_unique<CAppEndGameAnim>(this);

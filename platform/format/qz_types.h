@@ -23,6 +23,7 @@ constexpr QZStatus QZ_ERR_CHECKSUM = -13;
 constexpr QZStatus QZ_ERR_VERSION = -14;
 constexpr QZStatus QZ_ERR_NO_USABLE_MODE = -17;
 constexpr QZStatus QZ_ERR_NEEDS_16_BIT = -18;  // an image needs a 16-bit display, or a sample cannot play
+constexpr QZStatus QZ_ERR_READ_FAILED = -19;   // a file could not be read (the storage failed): no damage
 constexpr QZStatus QZ_ERR_BAD_STATE = -50;      // no such object, or the wrong state for the call
 
 // A four-character code: the first character in the top byte.

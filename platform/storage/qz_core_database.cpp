@@ -159,18 +159,26 @@ QZStatus CQZCoreDatabaseWin32::findDatabaseFile(const char16_t* name, uint32_t c
   return QZ_ERR_NO_DATABASE;
 }
 
-QZStatus CQZCoreDatabaseWin32::createDatabaseFile(const char16_t* name, uint32_t creator, uint32_t type,
-                                                  QZDatabaseKind kind) {
+QZStatus CQZCoreDatabaseWin32::prepareNewDatabase(const char16_t* name, uint32_t creator, uint32_t type,
+                                                  QZDatabaseKind kind, std::u16string& pathOut,
+                                                  QZDatabaseHeader& headerOut) {
   if (!QZIsValidDatabaseName(name)) return QZ_ERR_GENERAL;
-  std::u16string path;
-  if (!buildPath(path, name, true, 0, true) && !buildPath(path, name, true, QZ_FOLDER_SLOTS - 1, true)) {
+  if (!buildPath(pathOut, name, true, 0, true) && !buildPath(pathOut, name, true, QZ_FOLDER_SLOTS - 1, true)) {
     return QZ_ERR_GENERAL;
   }
+  headerOut = QZDatabaseHeader{};
+  QZStoreDatabaseName(name, headerOut.name);
+  headerOut.attributes = kind == QZDatabaseKind::Resource ? QZ_DB_ATTRIBUTES_RESOURCE : QZ_DB_ATTRIBUTES_RECORD;
+  headerOut.type = type;
+  headerOut.creator = creator;
+  return QZ_OK;
+}
+
+QZStatus CQZCoreDatabaseWin32::createDatabaseFile(const char16_t* name, uint32_t creator, uint32_t type,
+                                                  QZDatabaseKind kind) {
+  std::u16string path;
   QZDatabaseHeader header;
-  QZStoreDatabaseName(name, header.name);
-  header.attributes = kind == QZDatabaseKind::Resource ? QZ_DB_ATTRIBUTES_RESOURCE : QZ_DB_ATTRIBUTES_RECORD;
-  header.type = type;
-  header.creator = creator;
+  if (const QZStatus r = prepareNewDatabase(name, creator, type, kind, path, header); r != QZ_OK) return r;
   return writeDatabaseFile(path, header, kind, {});
 }
 

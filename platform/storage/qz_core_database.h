@@ -77,6 +77,10 @@ class CQZCoreDatabaseWin32 final : public CQZCoreDatabase {
   // Writes a new empty database in slot 0, or slot 12 when slot 0 gives no
   // folder, replacing any file of that name. 0 or -1.
   QZStatus createDatabaseFile(const char16_t* name, uint32_t creator, uint32_t type, QZDatabaseKind kind);
+  // The path and header of such a new database, its folders made, nothing
+  // written. 0 or -1.
+  QZStatus prepareNewDatabase(const char16_t* name, uint32_t creator, uint32_t type, QZDatabaseKind kind,
+                              std::u16string& pathOut, QZDatabaseHeader& headerOut);
 
   // Writes a whole database file through a temporary file, unless it holds
   // the same bytes already. 0 or -1.

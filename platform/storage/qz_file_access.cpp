@@ -1,7 +1,10 @@
 #include "qz_file_access.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,19 +29,85 @@ bool isFolder(const std::u16string& path) {
 
 }  // namespace
 
+namespace {
+
+// How one try at a read ended.
+enum class ReadTry { kRead, kShort, kFailed };
+
+// A failed open: a file that is not there, or is no regular file (refused
+// and named by the runtime), is the storage's answer; anything else is a
+// failure of the storage.
+ReadTry failedOpen() {
+  const int error = errno;
+  const bool answer = error == ENOENT || error == ENOTDIR || error == EISDIR || error == EINVAL || error == ENAMETOOLONG;
+  return answer ? ReadTry::kShort : ReadTry::kFailed;
+}
+
+// A read that came short: the end of the file, or a failure of the storage.
+ReadTry shortRead(std::FILE* f) { return std::ferror(f) ? ReadTry::kFailed : ReadTry::kShort; }
+
+struct ReadFailures {
+  std::mutex mutex;
+  uint32_t count = 0;
+  QZReadFailure last;
+};
+
+ReadFailures& readFailures() {
+  static ReadFailures failures;
+  return failures;
+}
+
+// Runs a read, and once more when the storage failed it; a second failure
+// is recorded.
+bool readTwice(const std::u16string& path, const std::function<ReadTry()>& read) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    errno = 0;
+    const ReadTry result = read();
+    if (result != ReadTry::kFailed) return result == ReadTry::kRead;
+  }
+  const int error = errno;
+  ReadFailures& failures = readFailures();
+  std::lock_guard lock(failures.mutex);
+  ++failures.count;
+  failures.last = {path, error};
+  return false;
+}
+
+}  // namespace
+
+uint32_t QZReadFailures() {
+  ReadFailures& failures = readFailures();
+  std::lock_guard lock(failures.mutex);
+  return failures.count;
+}
+
+QZReadFailure QZLastReadFailure() {
+  ReadFailures& failures = readFailures();
+  std::lock_guard lock(failures.mutex);
+  return failures.last;
+}
+
 bool QZFileReadAll(const std::u16string& path, std::vector<uint8_t>& out) {
-  File f = openFile(path, u"rb");
-  if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-  const long length = std::ftell(f.get());
-  if (length < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
-  out.assign(static_cast<size_t>(length), 0);
-  return length == 0 || std::fread(out.data(), 1, out.size(), f.get()) == out.size();
+  return readTwice(path, [&] {
+    File f = openFile(path, u"rb");
+    if (!f) return failedOpen();
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return ReadTry::kFailed;
+    const long length = std::ftell(f.get());
+    if (length < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return ReadTry::kFailed;
+    out.assign(static_cast<size_t>(length), 0);
+    if (length == 0 || std::fread(out.data(), 1, out.size(), f.get()) == out.size()) return ReadTry::kRead;
+    return shortRead(f.get());
+  });
 }
 
 bool QZFileReadAt(const std::u16string& path, uint32_t offset, uint32_t size, uint8_t* out) {
-  File f = openFile(path, u"rb");
-  if (!f || std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
-  return size == 0 || std::fread(out, 1, size, f.get()) == size;
+  return readTwice(path, [&] {
+    File f = openFile(path, u"rb");
+    if (!f) return failedOpen();
+    if (std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return ReadTry::kFailed;
+    if (size == 0 || std::fread(out, 1, size, f.get()) == size) return ReadTry::kRead;
+    return shortRead(f.get());
+  });
 }
 
 bool QZFileReplace(const std::u16string& path, const std::vector<uint8_t>& bytes) {
@@ -46,12 +115,15 @@ bool QZFileReplace(const std::u16string& path, const std::vector<uint8_t>& bytes
 }
 
 bool QZFileLength(const std::u16string& path, uint64_t& length) {
-  File f = openFile(path, u"rb");
-  if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-  const long end = std::ftell(f.get());
-  if (end < 0) return false;
-  length = static_cast<uint64_t>(end);
-  return true;
+  return readTwice(path, [&] {
+    File f = openFile(path, u"rb");
+    if (!f) return failedOpen();
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return ReadTry::kFailed;
+    const long end = std::ftell(f.get());
+    if (end < 0) return ReadTry::kFailed;
+    length = static_cast<uint64_t>(end);
+    return ReadTry::kRead;
+  });
 }
 
 bool QZFileModified(const std::u16string& path, uint64_t& time) {
@@ -91,7 +163,10 @@ std::set<int> damagedCopiesOf(const std::u16string& path) {
 bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut) {
   if (!QZFileExists(path)) return false;
   std::vector<uint8_t> damaged;
+  const uint32_t failures = QZReadFailures();
   const bool readable = QZFileReadAll(path, damaged);
+  // A file the storage could not read is not moved: it may be whole.
+  if (QZReadFailures() != failures) return false;
   const auto copyName = [&path](int n) {
     std::u16string copy = path;
     for (char c : base::damagedCopySuffix(n)) copy += static_cast<char16_t>(c);
@@ -136,8 +211,10 @@ bool QZFileListing::start(const std::u16string& folder) {
     open_ = isFolder(folder);
     return open_;
   }
+  // A folder of a database's name is listed too: the reader that finds it in
+  // a file's place sets it aside and tells it.
   do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names_.emplace_back(data.cFileName);
+    names_.emplace_back(data.cFileName);
   } while (FindNextFile(find, &data));
   FindClose(find);
   open_ = true;

@@ -7,11 +7,26 @@
 #include <string>
 #include <vector>
 
+// The reads below fail in two ways. A file that is missing, is no regular
+// file or is shorter than asked is what the storage holds: the caller judges
+// it. A read the storage fails (an I/O error, no file handle or memory left)
+// is tried once more; when it fails again it is recorded (QZReadFailures),
+// and it says nothing about the file: it is never taken for damage.
+
 // Reads a whole file; false when it cannot be opened or read.
 bool QZFileReadAll(const std::u16string& path, std::vector<uint8_t>& out);
 
 // Reads exactly size bytes at offset; false on any shortfall.
 bool QZFileReadAt(const std::u16string& path, uint32_t offset, uint32_t size, uint8_t* out);
+
+// The reads that failed twice so far (a count that only grows), and the
+// last of them: the file's device path and the errno.
+struct QZReadFailure {
+  std::u16string path;
+  int error = 0;
+};
+uint32_t QZReadFailures();
+QZReadFailure QZLastReadFailure();
 
 // Writes bytes to a temporary file beside path, then renames it over path, so
 // that a failed or interrupted write leaves the previous file intact.
@@ -38,7 +53,8 @@ bool QZFileKeepCopy(const std::u16string& path, std::u16string& copyOut);
 // Creates a folder and every missing folder above it; true when it exists.
 bool QZFileCreateFolders(const std::u16string& folder);
 
-// Lists the ".pdb" files of one folder in name order.
+// Lists the ".pdb" files of one folder in name order, and the folders of
+// such a name (a folder in a file's place).
 class QZFileListing {
  public:
   QZFileListing();

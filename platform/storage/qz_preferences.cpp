@@ -100,7 +100,14 @@ QZStatus QZOpenPreferences() {
   damage() = Damage{};
   const std::u16string name = settingsName();
   const uint32_t creator = owner().creator;
+  const uint32_t failures = QZReadFailures();
   QZStatus status = db->open(name.c_str(), creator, QZ_PREFERENCES_TYPE, false, false);
+  if (QZReadFailures() != failures) {
+    // The storage failed, the file may be whole: nothing is written over it.
+    if (status == QZ_OK) static_cast<void>(db->discard());
+    damage().keepFile = true;
+    return QZ_ERR_READ_FAILED;
+  }
   if (status == QZ_OK) {
     damage().told.unrecognised = db->countDroppedResources() > 0;
     if (!db->isWhole()) keepCopyOfDamaged();

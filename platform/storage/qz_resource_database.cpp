@@ -14,6 +14,21 @@ QZStatus CQZResourceDatabaseWin32::create(const char16_t* name, uint32_t creator
   return core_.createDatabaseFile(name, creator, type, QZDatabaseKind::Resource);
 }
 
+QZStatus CQZResourceDatabaseWin32::openNew(const char16_t* name, uint32_t creator, uint32_t type) {
+  if (open_) return QZ_ERR_NO_DATABASE;
+  std::u16string path;
+  if (const QZStatus r = core_.prepareNewDatabase(name, creator, type, QZDatabaseKind::Resource, path, header_);
+      r != QZ_OK) {
+    return r;
+  }
+  path_ = std::move(path);
+  partial_ = false;
+  whole_ = true;
+  dropped_ = 0;
+  open_ = true;
+  return QZ_OK;
+}
+
 QZStatus CQZResourceDatabaseWin32::open(const char16_t* name, uint32_t creator, uint32_t type, bool onDemand,
                                         bool anyName) {
   if (open_) return QZ_ERR_NO_DATABASE;

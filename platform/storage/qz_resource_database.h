@@ -19,6 +19,10 @@ class CQZResourceDatabase {
 
   // Writes a new empty database file; does not open it. 0 or -1.
   virtual QZStatus create(const char16_t* name, uint32_t creator, uint32_t type) = 0;
+  // Opens a new empty database that is written first when it is saved or
+  // closed (replacing any file of that name), so a new file is written
+  // once, whole. 0 or -1.
+  virtual QZStatus openNew(const char16_t* name, uint32_t creator, uint32_t type) = 0;
   // 0; -12 when already open, not found or unreadable; -1 on a bad layout.
   // Read whole (not onDemand), the file "<name>.pdb" opens whatever its
   // header says when none matches, and whatever entries of it read are
@@ -92,6 +96,7 @@ class CQZResourceDatabaseWin32 final : public CQZResourceDatabase {
   CQZResourceDatabaseWin32& operator=(const CQZResourceDatabaseWin32&) = delete;
 
   QZStatus create(const char16_t* name, uint32_t creator, uint32_t type) override;
+  QZStatus openNew(const char16_t* name, uint32_t creator, uint32_t type) override;
   QZStatus open(const char16_t* name, uint32_t creator, uint32_t type, bool onDemand, bool anyName) override;
   QZStatus save() override;
   QZStatus close() override;

@@ -1,6 +1,7 @@
 #include "qz_startup.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "qz_database_folders.h"
 #include "qz_display.h"
+#include "qz_file_access.h"
 #include "qz_font.h"
 #include "qz_highscore.h"
 #include "qz_lifecycle.h"
@@ -389,13 +391,34 @@ void QZBeginLaunch(HINSTANCE instance) {
   QZSetHighscoreVersion(config().highScoreVersion, config().highScoreEncoding);
 }
 
+namespace {
+
+// A start that a file the storage could not read ended (twice: see
+// qz_file_access.h): which file, and why. The file may be whole, so it was
+// neither set aside nor written.
+void tellReadFailure() {
+  const QZReadFailure failure = QZLastReadFailure();
+  std::u16string why;
+  for (const char* c = std::strerror(failure.error); *c != 0; ++c) why += static_cast<char16_t>(static_cast<unsigned char>(*c));
+  const std::u16string text = std::u16string(ps().title) + u" could not read " + failure.path + u" (" + why +
+                              u"), so it ends here. Every file is left as it is: start it again once the storage "
+                              u"reads.";
+  QZShowApplicationMessage(text.c_str());
+}
+
+}  // namespace
+
 int WINAPI QZWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   QZBeginLaunch(instance);
   const QZStatus status = QZInitInstance(instance, showCommand);
   INITCOMMONCONTROLSEX controls{8, 0x2000};
   InitCommonControlsEx(&controls);
   if (status < 0) {
-    QZOnError(status);
+    if (status == QZ_ERR_READ_FAILED) {
+      tellReadFailure();
+    } else {
+      QZOnError(status);
+    }
     QZStopApplication();
     // The window of a failed start goes too, and with it the power thread;
     // the process ends with status 1, as a start that failed.

@@ -15,8 +15,10 @@
 
 #include "app_installed_fixture.h"
 #include "base/byte_order.h"
+#include "base/read_check.h"
 #include "file_bytes.h"
 #include "qz_database_file.h"
+#include "qz_file_access.h"
 #include "qz_preferences.h"
 #include "qz_resource_database.h"
 #include "qzf_resource.h"
@@ -218,6 +220,138 @@ TEST_F(AppSavedDataTest, EachDamageKeepsWhatCouldBeReadKeepsACopyAndIsTold) {
     stop();
     EXPECT_EQ(fs::exists(copy(2)), false);
   }
+}
+
+// A folder in the place of a player's file: the player stays listed and
+// chosen and starts afresh, the folder is set aside whole under the copy's
+// name and the player is told, as for a file that does not read.
+TEST_F(AppSavedDataTest, AFolderInAPlayersFilesPlaceIsSetAsideAndTold) {
+  makeAnn();
+  fs::remove(database());
+  fs::create_directory(database());
+  writeBytes(database() / "inside", {1, 2, 3});
+  startAgain();
+  EXPECT_EQ(app_->getPreferences()->getCount(), 1);
+  EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
+  ASSERT_NE(app_->getUserForm(), nullptr);
+  EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 0);
+  EXPECT_EQ(alertText(),
+            told(2031, u"A copy of the damaged file is kept in the same folder, with .damaged.1 added to its name."));
+  EXPECT_EQ(readFileBytes(copy(1) / "inside"), (std::vector<uint8_t>{1, 2, 3}));
+  stop();
+  EXPECT_TRUE(fs::is_regular_file(database()));
+}
+
+// The player chosen last without a file: a new player whose first save a
+// kill stopped (the choice is saved first). The start makes that player,
+// chosen, and tells nothing.
+TEST_F(AppSavedDataTest, AChosenPlayerWithoutAFileIsMadeAtTheStart) {
+  makeAnn();
+  startAgain();
+  createPlayer(u"Bob");
+  stop();
+  const fs::path bob = scratchFolder() / "Bob-QZSUser.pdb";
+  ASSERT_TRUE(fs::exists(bob));
+  fs::remove(bob);
+  startAgain();
+  EXPECT_EQ(app_->getPreferences()->getCount(), 2);
+  char16_t name[CAppPreferences::kNameUnits] = {};
+  ASSERT_TRUE(app_->getPreferences()->getName(app_->getPreferences()->getCurrent(), name));
+  EXPECT_EQ(std::u16string(name), u"Bob");
+  ASSERT_NE(app_->getUserForm(), nullptr);
+  EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 0);
+  EXPECT_EQ(alertText(), u"");
+  EXPECT_TRUE(fs::exists(bob));
+  stop();
+}
+
+// The storage failing the reads of a file: each read of the file named
+// fails with the errno given, the first `times` of them (-1: every one).
+struct FailingReads {
+  static inline std::string file;
+  static inline int error = EIO;
+  static inline int times = 0;
+  FailingReads(std::string name, int errorNumber, int count) {
+    file = std::move(name);
+    error = errorNumber;
+    times = count;
+    base::setReadCheck([](base::ReadStep, const fs::path& path) {
+      if (path.filename() != file || times == 0) return true;
+      if (times > 0) --times;
+      errno = error;
+      return false;
+    });
+  }
+  ~FailingReads() { base::setReadCheck(nullptr); }
+  FailingReads(const FailingReads&) = delete;
+  FailingReads& operator=(const FailingReads&) = delete;
+};
+
+// A read of a player's file that the storage fails is no damage. Failing
+// once, it is read again and nothing shows; failing again, the start ends
+// (QZ_ERR_READ_FAILED) naming the file and the errno, and the stop sets
+// nothing aside and writes nothing, so the next start with a sound storage
+// has the player back whole, chosen.
+TEST_F(AppSavedDataTest, AFileTheStorageCannotReadEndsTheStartAndLosesNothing) {
+  makeAnn();
+  const fs::path settings = scratchFolder() / "Pellwyn-Settings.pdb";
+  const std::vector<uint8_t> ann = readFileBytes(database()), choice = readFileBytes(settings);
+  for (const int error : {EIO, EMFILE, ENOMEM}) {
+    SCOPED_TRACE(error);
+    {
+      const FailingReads once("Ann-QZSUser.pdb", error, 1);
+      startAgain();
+    }
+    EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
+    ASSERT_NE(app_->getUserForm(), nullptr);
+    EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 12);
+    EXPECT_EQ(alertText(), u"");
+    stop();
+
+    const uint32_t failures = QZReadFailures();
+    {
+      const FailingReads always("Ann-QZSUser.pdb", error, -1);
+      app_ = std::make_unique<InstalledApplication>();
+      EXPECT_EQ(app_->init(), QZ_ERR_READ_FAILED);
+      stop();
+    }
+    EXPECT_GT(QZReadFailures(), failures);
+    const QZReadFailure told = QZLastReadFailure();
+    EXPECT_NE(told.path.find(u"Ann-QZSUser.pdb"), std::u16string::npos);
+    EXPECT_EQ(told.error, error);
+    EXPECT_EQ(readFileBytes(database()), ann);
+    EXPECT_EQ(readFileBytes(settings), choice);
+    EXPECT_FALSE(fs::exists(copy(1)));
+
+    startAgain();
+    EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
+    ASSERT_NE(app_->getUserForm(), nullptr);
+    EXPECT_EQ(app_->getUserForm()->profile().statistics[0].games, 12);
+    EXPECT_NE(app_->getUserForm()->profile().getSavedGameLength(kSavedSlot), 0);
+    EXPECT_EQ(alertText(), u"");
+    stop();
+  }
+}
+
+// The settings file the storage cannot read: the settings database opens
+// with QZ_ERR_READ_FAILED, nothing is set aside and nothing written over it.
+TEST_F(AppSavedDataTest, ASettingsFileTheStorageCannotReadIsNeitherSetAsideNorWritten) {
+  makeAnn();
+  const fs::path settings = scratchFolder() / "Pellwyn-Settings.pdb";
+  const std::vector<uint8_t> choice = readFileBytes(settings);
+  QZClosePreferences();
+  {
+    const FailingReads always("Pellwyn-Settings.pdb", EIO, -1);
+    EXPECT_EQ(QZOpenPreferences(), QZ_ERR_READ_FAILED);
+  }
+  EXPECT_NE(QZSavePreferencesFile(), QZ_OK);
+  QZClosePreferences();
+  EXPECT_EQ(readFileBytes(settings), choice);
+  EXPECT_FALSE(fs::exists(settings.string() + ".damaged.1"));
+  openPreferences();
+  startAgain();
+  EXPECT_EQ(app_->getPreferences()->getCurrent(), 0);
+  EXPECT_EQ(alertText(), u"");
 }
 
 // Every bit of the header and of the directory of a real player's file,

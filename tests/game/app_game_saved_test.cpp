@@ -133,10 +133,10 @@ TEST(SavedGame, AGameSavedWhileCardsFlyIsJudgedOnTheNextFrame) {
   EXPECT_EQ(still.game->state().undoSize(), 2u);
 }
 
-// The keypad cursor comes back on the pile it was on, shown, and the next
-// arrow steps on from there; a game played with the pen alone comes back
-// without it.
-TEST(SavedGame, TheKeypadCursorComesBackWhereItWas) {
+// The record's focus byte is the focused pile's index alone, with the keypad
+// cursor shown or not; a record whose byte has the top bit set (written by a
+// build that kept the cursor there) reads as the pile below the bit.
+TEST(SavedGame, TheFocusByteIsThePileIndexAlone) {
   Table t(kGameKlondike, 7);
   t.services.settings().options[kGameKlondike - 1][kOptionOneTouch] = 0;
   for (int key : {CAppGame::kKeyDown, CAppGame::kKeyDown, CAppGame::kKeyRight, CAppGame::kKeyRight}) t.game->onKey(key);
@@ -144,23 +144,17 @@ TEST(SavedGame, TheKeypadCursorComesBackWhereItWas) {
   const uint8_t focus = t.game->focusPile();
   ASSERT_EQ(t.pile(focus).kind(), kPileTableau);
   const std::vector<uint8_t> saved = t.save();
+  const size_t focusByte = saved.size() - 27 + 11;
+  EXPECT_EQ(saved[focusByte], focus);
+
+  std::vector<uint8_t> withBit = saved;
+  withBit[focusByte] = static_cast<uint8_t>(focus | 0x80);
   Table back(kGameKlondike, 9);
-  back.services.settings().options[kGameKlondike - 1][kOptionOneTouch] = 0;
-  ASSERT_EQ(back.load(saved), 0);
-  EXPECT_TRUE(back.game->isKeyboardMode());
+  back.services.discarded.clear();
+  ASSERT_EQ(back.load(withBit), 0);
+  EXPECT_TRUE(back.services.discarded.empty());
   EXPECT_EQ(back.game->focusPile(), focus);
-  EXPECT_TRUE(back.pile(focus).isSelected());
-  t.game->onKey(CAppGame::kKeyRight);
-  back.game->onKey(CAppGame::kKeyRight);
-  EXPECT_NE(back.game->focusPile(), focus);
-  EXPECT_EQ(back.game->focusPile(), t.game->focusPile());
-  // With the pen alone: no cursor before, none after.
-  Table pen(kGameKlondike, 7);
-  ASSERT_FALSE(pen.game->isKeyboardMode());
-  Table penBack(kGameKlondike, 9);
-  ASSERT_EQ(penBack.load(pen.save()), 0);
-  EXPECT_FALSE(penBack.game->isKeyboardMode());
-  for (int i = 0; i < penBack.game->pileCount(); ++i) EXPECT_FALSE(penBack.pile(i).isSelected()) << i;
+  EXPECT_EQ(back.save(), saved);
 }
 
 TEST(SavedGame, AFreshDealRoundTripsInEveryGame) {

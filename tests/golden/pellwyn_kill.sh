@@ -1,7 +1,7 @@
 #!/bin/bash
 # Pellwyn killed at every replacement of a device file (WINCE_KILL_AT_REPLACE
 # = 1, 2, ... until a run reaches its end) during a start, a move and the
-# device's sleep, the winning move, New Game and Restart. After each kill
+# device's sleep, the winning move, New Game, Restart and a new player. After each kill
 # the next start shows the game as the player saw it before the step or
 # after it, with the statistics that go with that table (so no game is
 # counted twice, or counted and back), shows no alert, and leaves no damaged
@@ -16,15 +16,16 @@ source "$(dirname "$0")/pellwyn_script_lib.sh"
 line=$(realpath "$line")
 fresh_work "$work" pellwyn-kill
 
-# table FILE: what the player sees and what is booked: the game's cards,
-# deal, history and end, and the statistics. (A question the player was
+# table FILE: what the player sees and what is booked: the player chosen
+# and how many are listed, the game's cards, deal, history and end, and the
+# statistics. (A question the player was
 # answering may come back open over it.)
 table() {
   # A won game's end throws its cards off the table, and a won game comes
   # back with the table its end emptied: its cards are checked on their own.
   local piles='|pile'
   ! grep -q '^game\.won=1$' "$1" || piles=
-  grep -E "^(game\.(type|deal${piles}|hand|undo|redo|won)=|statistics\.)" "$1" || true
+  grep -E "^(player=|players=|game\.(type|deal${piles}|hand|undo|redo|won)=|statistics\.)" "$1" || true
 }
 # run ROOT SCRIPT N: SCRIPT on ROOT, killed at the Nth replacement (0: by
 # the script's own last line); every run must end killed.
@@ -159,4 +160,24 @@ printf 'wait 1000\ndump before.txt\nkey press d\nwait 300\nkey press return\nwai
 sweep replay base restart-deal.txt
 expect_line replay-op.txt 'game.undo=0'
 expect_line replay-op.txt 'game.deal=1'
+# A new player made on the player list, from the title of a device with
+# player A: the next start shows A chosen with the list as it was, or the
+# new player chosen with the list that holds it; never the new player listed
+# while A is still chosen (the player's file and the choice of player are
+# two files).
+mkdir title
+{ first_player_keys; printf 'wait 6000\nkill\n'; } > title.txt
+run title title.txt 0
+{
+  printf 'wait 1000\n'
+  menu_item 9 -
+  printf 'key press down\nkey press right\nkey press return\nwait 200\nchar B\n'
+  repeat down 4
+  printf 'dump before.txt\nkey press return\nwait 1000\ndump op.txt\nkill\n'
+} > new-player.txt
+sweep new-player title new-player.txt
+expect_line new-player-before.txt 'player=A'
+expect_line new-player-before.txt 'players=1'
+expect_line new-player-op.txt 'player=B'
+expect_line new-player-op.txt 'players=2'
 echo "ok: every kill lost at most the step it stopped"

@@ -1,10 +1,13 @@
 // One instance per program: a second process finds the first and raises it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -241,6 +244,87 @@ TEST(SingleInstance, OneInstanceRunsPerDeviceRootNotPerUser) {
   ASSERT_TRUE(wince::setDeviceRoot(roots / "b" / ".." / "a"));
   EXPECT_NE(FindWindow(kClass, nullptr), nullptr);  // the same folder, however named
   wince::resetWindowing();
+}
+
+// Two copies of a program started at the same instant on one device root,
+// round after round: exactly one runs; the other asks it to come forward,
+// says so and ends with status 1. Each copy reports through a pipe of its
+// own whether its WinMain ran (a byte) or it ended without (the pipe
+// closes), and the one that runs holds on until the round ends: nothing
+// waits on a clock.
+TEST(SingleInstance, OfTwoCopiesStartedAtOnceOnOneRootExactlyOneRuns) {
+  const OwnRuntimeFolder folder;
+  const std::string ns = "instance-twins-" + std::to_string(getpid());
+  wince::setInstanceNamespace(ns.c_str());
+  const std::filesystem::path dir = testTmp() / "instance-twins";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string root = (dir / "root").string();
+  constexpr int kRounds = 50;
+  for (int round = 0; round < kRounds; ++round) {
+    int go[2], stop[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    pid_t pids[2] = {-1, -1};
+    int reports[2] = {-1, -1};
+    std::filesystem::path said[2];
+    for (int copy = 0; copy < 2; ++copy) {
+      said[copy] = dir / ("stderr-" + std::to_string(copy) + ".txt");
+      int report[2];
+      ASSERT_EQ(pipe(report), 0);
+      pids[copy] = fork();
+      ASSERT_GE(pids[copy], 0);
+      if (pids[copy] == 0) {
+        close(go[1]);
+        close(stop[1]);
+        close(report[0]);
+        const int err = open(said[copy].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(8);
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 0) _exit(9);  // both go when the parent closes its end
+        const int reportFd = report[1], stopFd = stop[0];
+        runtime_test::programBody() = [reportFd, stopFd](HINSTANCE instance) {
+          if (write(reportFd, "r", 1) != 1) return 5;
+          const HWND main = runtime_test::makeMainWindow(instance, DefWindowProc);
+          char b = 0;
+          while (read(stopFd, &b, 1) > 0) {
+          }
+          return main != nullptr ? 0 : 6;
+        };
+        _exit(runtime_test::runProgram(runtime_test::testProgram(), {"--headless", "--root", root}));
+      }
+      close(report[1]);
+      reports[copy] = report[0];
+    }
+    close(go[0]);
+    close(stop[0]);
+    close(go[1]);
+    int ran = 0;
+    for (const int fd : reports) {
+      char byte = 0;
+      if (read(fd, &byte, 1) == 1) ++ran;
+      close(fd);
+    }
+    close(stop[1]);
+    EXPECT_EQ(ran, 1) << "round " << round;
+    int codes[2] = {-1, -1};
+    for (int copy = 0; copy < 2; ++copy) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pids[copy], &status, 0), pids[copy]);
+      if (WIFEXITED(status)) codes[copy] = WEXITSTATUS(status);
+    }
+    const int refused = codes[0] == 0 ? 1 : 0;
+    EXPECT_EQ(codes[1 - refused], 0) << "round " << round;
+    EXPECT_EQ(codes[refused], 1) << "round " << round;
+    std::ifstream in(said[refused]);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("wince-test: not started: it is already running with the device root " + root +
+                        " (that window was asked to come to the front)"),
+              std::string::npos)
+        << "round " << round << ": " << text;
+    if (HasFailure()) break;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 }
 
 TEST(SingleInstance, AStartRefusedForARunningInstanceSaysWhyAndFails) {

@@ -99,43 +99,102 @@ TEST_F(Launcher, DeviceRootFromFlagThenEnvironment) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "from-flag"));
 }
 
+// An environment variable set (or unset: null) for the test's time.
+class SetEnv {
+ public:
+  SetEnv(const char* name, const char* value) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+    set(value);
+  }
+  ~SetEnv() { set(old_ ? old_->c_str() : nullptr); }
+  SetEnv(const SetEnv&) = delete;
+  SetEnv& operator=(const SetEnv&) = delete;
+
+  void set(const char* value) {
+    if (value) {
+      setenv(name_.c_str(), value, 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
 // The per-user root follows an absolute XDG_DATA_HOME only: a relative one
-// would give another device in every working folder.
+// would give another device in every working folder. Without HOME there is
+// none (empty) unless XDG_DATA_HOME gives one.
 TEST_F(Launcher, PerUserRootFollowsAnAbsoluteDataHomeOnly) {
-  struct SavedEnv {
-    std::string name;
-    std::optional<std::string> value;
-    explicit SavedEnv(const char* n) : name(n) {
-      if (const char* v = std::getenv(n)) value = v;
-    }
-    ~SavedEnv() {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  } home("HOME"), dataHome("XDG_DATA_HOME");
-  setenv("HOME", (dir_ / "home").c_str(), 1);
+  const std::string homeFolder = (dir_ / "home").string();
+  SetEnv home("HOME", nullptr), dataHome("XDG_DATA_HOME", nullptr);
   const std::filesystem::path byHome = dir_ / "home/.local/share/wince/pellwyn";
   const struct {
-    const char* dataHome;  // null: unset
+    const char* home;  // null: unset
+    const char* dataHome;
     std::filesystem::path root;
   } cases[] = {
-      {nullptr, byHome},
-      {"", byHome},
-      {"data", byHome},
-      {"./data", byHome},
-      {"/srv/data", "/srv/data/wince/pellwyn"},
+      {homeFolder.c_str(), nullptr, byHome},
+      {homeFolder.c_str(), "", byHome},
+      {homeFolder.c_str(), "data", byHome},
+      {homeFolder.c_str(), "./data", byHome},
+      {homeFolder.c_str(), "/srv/data", "/srv/data/wince/pellwyn"},
+      {nullptr, nullptr, {}},
+      {"", nullptr, {}},
+      {"", "data", {}},
+      {nullptr, "/srv/data", "/srv/data/wince/pellwyn"},
   };
   for (const auto& c : cases) {
-    if (c.dataHome) {
-      setenv("XDG_DATA_HOME", c.dataHome, 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-    EXPECT_EQ(wince::defaultDeviceRoot("pellwyn"), c.root) << (c.dataHome ? c.dataHome : "(unset)");
+    home.set(c.home);
+    dataHome.set(c.dataHome);
+    EXPECT_EQ(wince::defaultDeviceRoot("pellwyn"), c.root)
+        << (c.home ? c.home : "(unset)") << " " << (c.dataHome ? c.dataHome : "(unset)");
   }
+}
+
+// Without HOME (env -i, cron) and without an absolute XDG_DATA_HOME a start
+// that names no root is refused, saying why, before anything is written; a
+// root given runs. A HOME that cannot hold the root names the folder and why.
+TEST_F(Launcher, AStartWithoutAPerUserFolderOrRootIsRefusedSayingWhy) {
+  SetEnv home("HOME", nullptr), dataHome("XDG_DATA_HOME", nullptr), winceRoot("WINCE_ROOT", nullptr);
+  bool ran = false;
+  programBody() = [&](HINSTANCE) {
+    ran = true;
+    return 0;
+  };
+  const wince::Program program = testProgram();
+  const struct {
+    const char* home;
+    const char* said;
+  } refusals[] = {
+      {nullptr, "wince-test: no device root folder: HOME is not set and XDG_DATA_HOME is not an absolute path; "
+                "give one with --root DIR\n"},
+      {"", "wince-test: no device root folder:"},
+  };
+  for (const auto& c : refusals) {
+    home.set(c.home);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(program, {"--headless"}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(runProgram(program, {"--headless", "--root", (dir_ / "given").string()}), 0);
+  EXPECT_TRUE(ran);
+
+  // A HOME that is a file: the root cannot be made under it.
+  ran = false;
+  const std::filesystem::path file = writeFile(dir_ / "home-file", "");
+  home.set(file.c_str());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runProgram(program, {"--headless"}), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("wince-test: cannot use the device root folder " + (file / ".local/share/wince/wince-test").string() +
+                      ": " + file.string() + " is not a folder\n"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(ran);
 }
 
 TEST_F(Launcher, FirstStartInstallsDataAndRegistryValues) {

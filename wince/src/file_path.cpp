@@ -1,7 +1,10 @@
 // The device root and the mapping of device paths to host paths.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -114,10 +117,36 @@ FILETIME fileTimeOf(int64_t seconds, int64_t nanoseconds) {
 
 }  // namespace detail
 
-bool setDeviceRoot(const fs::path& hostFolder) {
+namespace {
+
+// Why `folder` could not be made: the deepest part of its path that exists
+// is no folder, or it is one that cannot be written (read-only, no
+// permission), named with the system's word for it.
+std::string whyNoFolder(const fs::path& folder, const std::error_code& made) {
+  std::error_code error;
+  fs::path existing = fs::absolute(folder, error);
+  while (!fs::exists(fs::symlink_status(existing, error)) && existing.has_relative_path()) {
+    existing = existing.parent_path();
+  }
+  if (!fs::is_directory(existing, error)) return existing.string() + " is not a folder";
+  if (access(existing.c_str(), W_OK) != 0) {
+    const int reason = errno;
+    return existing.string() + " cannot be written (" +
+           (reason == EROFS ? "a read-only file system" : std::string(std::strerror(reason))) + ")";
+  }
+  return made ? made.message() : "it is not a folder";
+}
+
+}  // namespace
+
+bool setDeviceRoot(const fs::path& hostFolder, std::string* why) {
   std::error_code error;
   fs::create_directories(hostFolder, error);
-  if (!fs::is_directory(hostFolder, error)) return false;
+  std::error_code isFolder;
+  if (!fs::is_directory(hostFolder, isFolder)) {
+    if (why) *why = whyNoFolder(hostFolder, error);
+    return false;
+  }
   {
     std::lock_guard lock(g_rootMutex);
     g_root = fs::absolute(hostFolder, error);
@@ -130,7 +159,8 @@ bool setDeviceRoot(const fs::path& hostFolder) {
 const fs::path& deviceRoot() { return root(); }
 
 // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say:
-// it would name another folder from every working folder.
+// it would name another folder from every working folder. Without HOME
+// either there is no per-user folder: empty.
 fs::path defaultDeviceRoot(std::string_view program) {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   fs::path base;
@@ -138,7 +168,8 @@ fs::path defaultDeviceRoot(std::string_view program) {
     base = dataHome;
   } else {
     const char* home = std::getenv("HOME");
-    base = fs::path(home && *home ? home : "/tmp") / ".local" / "share";
+    if (!home || !*home) return {};
+    base = fs::path(home) / ".local" / "share";
   }
   return base / "wince" / std::string(program);
 }

@@ -6,6 +6,11 @@
 // on the stand-in handle it gets asks the first process to come forward.
 // Headless runs keep to a namespace of their own process unless told
 // otherwise, so parallel test runs of one program never find each other.
+// Before that, the launcher claims the device for the program (a lock and a
+// socket of the same kind, named after the namespace, the device root and
+// the program), before anything under the root is read or written: a second
+// copy started at the same instant finds it held, asks the holder to come
+// forward and ends.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -22,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,6 +58,7 @@ struct Instances {
   std::string ns;
   std::mutex mutex;
   std::vector<std::unique_ptr<Published>> published;
+  std::unique_ptr<Published> device;  // the launcher's claim, no window
   std::map<HWND, std::string> remotes;  // stand-in handle -> key
   std::function<void()> raiseHook;
   bool foundAnother = false;  // since beginStartCheck
@@ -73,40 +80,62 @@ std::string runtimeFolder() {
   return dir;
 }
 
-std::string currentNamespace() {
+std::string namespaceFor(bool headless) {
   Instances& s = instances();
   if (!s.ns.empty()) return s.ns;
   const char* env = std::getenv("WINCE_INSTANCE_NAMESPACE");
   if (env != nullptr && *env != 0) return env;
   // Headless runs are tests and scripts: each is alone, however many run.
-  const detail::Backend* backend = detail::activeBackend();
-  if (backend != nullptr && backend->headless()) return "headless-" + std::to_string(getpid());
+  if (headless) return "headless-" + std::to_string(getpid());
   return "default";
 }
 
-// The device: its root folder, one spelling for every way of naming it.
-std::string deviceKey() {
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(deviceRoot(), error);
-  return (error ? deviceRoot() : canonical).string();
+std::string currentNamespace() {
+  const detail::Backend* backend = detail::activeBackend();
+  return namespaceFor(backend != nullptr && backend->headless());
 }
 
-// A short, file-name-safe key for (namespace, device, class),
-// case-insensitive in the class name as class lookups are.
+// The device: its root folder, one spelling for every way of naming it.
+std::string deviceKey(const std::filesystem::path& root) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(root), error);
+  return (error ? root : canonical).string();
+}
+
+// A short, file-name-safe key for (namespace, device, kind, name): the kind
+// keeps a window class apart from a program of the same name.
+class KeyHash {
+ public:
+  KeyHash& text(std::string_view part) {
+    for (char c : part) mix(static_cast<unsigned char>(c));
+    mix(0);
+    return *this;
+  }
+  // Case-insensitive, as class lookups are.
+  KeyHash& className(LPCWSTR name) {
+    for (const WCHAR* p = name; *p != 0; ++p) mix(towlower(*p));
+    return *this;
+  }
+  std::string key() const {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash_));
+    return buf;
+  }
+
+ private:
+  void mix(uint32_t c) {
+    hash_ ^= c;
+    hash_ *= 1099511628211ull;
+  }
+  uint64_t hash_ = 1469598103934665603ull;
+};
+
 std::string keyFor(LPCWSTR className) {
-  uint64_t hash = 1469598103934665603ull;
-  auto mix = [&hash](uint32_t c) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  };
-  for (char c : currentNamespace()) mix(static_cast<unsigned char>(c));
-  mix(0);
-  for (char c : deviceKey()) mix(static_cast<unsigned char>(c));
-  mix(0);
-  for (const WCHAR* p = className; *p != 0; ++p) mix(towlower(*p));
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
-  return buf;
+  return KeyHash().text(currentNamespace()).text(deviceKey(deviceRoot())).className(className).key();
+}
+
+std::string deviceClaimKey(const std::filesystem::path& root, std::string_view program, bool headless) {
+  return KeyHash().text(namespaceFor(headless)).text(deviceKey(root)).text("program").text(program).key();
 }
 
 std::string pathFor(const std::string& key, const char* suffix) {
@@ -203,6 +232,7 @@ void stop(Published& p) {
 
 Instances::~Instances() {
   for (auto& p : published) stop(*p);
+  if (device) stop(*device);
 }
 
 // Opens and locks the lock file at path; -1 when another process holds it.
@@ -227,7 +257,8 @@ int takeLock(const std::string& path) {
   return -1;
 }
 
-std::unique_ptr<Published> openPublished(HWND hwnd, const std::string& key) {
+// The lock behind `key`, taken: null when another process holds it.
+std::unique_ptr<Published> lockKey(HWND hwnd, const std::string& key) {
   auto p = std::make_unique<Published>();
   p->hwnd = hwnd;
   p->key = key;
@@ -235,17 +266,32 @@ std::unique_ptr<Published> openPublished(HWND hwnd, const std::string& key) {
   p->lockPath = pathFor(key, ".lock");
   p->lockFd = takeLock(p->lockPath);
   if (p->lockFd < 0) return nullptr;  // another process of this program runs
+  return p;
+}
+
+// Listens on the socket of a lock taken; false (nothing listening) on failure.
+bool startListening(Published& p) {
   sockaddr_un addr;
-  unlink(p->socketPath.c_str());
-  p->listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (!fillAddress(p->socketPath, &addr) || p->listenFd < 0 ||
-      bind(p->listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(p->listenFd, 4) != 0 ||
-      pipe2(p->wakePipe, O_CLOEXEC) != 0) {
+  unlink(p.socketPath.c_str());
+  p.listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (!fillAddress(p.socketPath, &addr) || p.listenFd < 0 ||
+      bind(p.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(p.listenFd, 4) != 0 ||
+      pipe2(p.wakePipe, O_CLOEXEC) != 0) {
+    if (p.listenFd >= 0) unlink(p.socketPath.c_str());
+    closeFd(p.listenFd);
+    return false;
+  }
+  Published* raw = &p;
+  p.listener = std::thread([raw] { listenLoop(raw); });
+  return true;
+}
+
+std::unique_ptr<Published> openPublished(HWND hwnd, const std::string& key) {
+  auto p = lockKey(hwnd, key);
+  if (p && !startListening(*p)) {
     stop(*p);
     return nullptr;
   }
-  Published* raw = p.get();
-  p->listener = std::thread([raw] { listenLoop(raw); });
   return p;
 }
 
@@ -309,6 +355,35 @@ HWND findRemoteInstance(LPCWSTR className) {
   const HWND handle = newHandle();  // a slot that never holds a window
   s.remotes[handle] = key;
   return handle;
+}
+
+DeviceClaim claimDevice(const std::filesystem::path& root, std::string_view program, bool headless) {
+  const std::string key = deviceClaimKey(root, program, headless);
+  Instances& s = instances();
+  // The holder listens a moment after it locks, and may end meanwhile: the
+  // lock and the request are tried in turn for a while.
+  constexpr int kAttempts = 100;
+  constexpr useconds_t kPauseUs = 20000;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (auto p = lockKey(nullptr, key)) {
+      // A claim that cannot listen still holds the device: a second copy is
+      // refused, only not raised.
+      static_cast<void>(startListening(*p));
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.device = std::move(p);
+      return DeviceClaim::kTaken;
+    }
+    if (request(key, "raise\n")) return DeviceClaim::kHeldAndRaised;
+    usleep(kPauseUs);
+  }
+  return DeviceClaim::kHeld;
+}
+
+void releaseDevice() {
+  Instances& s = instances();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.device) stop(*s.device);
+  s.device.reset();
 }
 
 void beginStartCheck() {

@@ -39,6 +39,13 @@ struct Options {
   std::string profile;
 };
 
+constexpr const char* kNoHome = "HOME is not set and XDG_DATA_HOME is not an absolute path";
+
+std::string perUserRootText(const Program& program) {
+  const std::filesystem::path root = defaultDeviceRoot(program.name);
+  return root.empty() ? std::string("none: ") + kNoHome : root.string();
+}
+
 void usage(const Program& program, FILE* out) {
   std::fprintf(out,
                "Usage: %s [options]\n"
@@ -51,7 +58,7 @@ void usage(const Program& program, FILE* out) {
                "                    $XDG_DATA_HOME/wince/%s, by default ~/.local/share/wince/%s;\n"
                "                    here %s)\n"
                "  --profile NAME    device profile (default %s):",
-               program.name, program.name, program.name, defaultDeviceRoot(program.name).c_str(), program.profile);
+               program.name, program.name, program.name, perUserRootText(program).c_str(), program.profile);
   for (const char* const* name = deviceProfileNames(); *name; ++name) std::fprintf(out, " %s", *name);
   std::fprintf(out, "\n  --help            this text\n\n");
   detail::printDesktopKeyMap(out);
@@ -103,18 +110,42 @@ std::filesystem::path dataFolder(const Program& program) {
   return here / program.dataFolder;
 }
 
+void sayAlreadyRunning(const Program& program, const std::filesystem::path& root, bool raised) {
+  std::fprintf(stderr, "%s: not started: it is already running with the device root %s (%s)\n", program.name,
+               root.c_str(),
+               raised ? "that window was asked to come to the front" : "it did not answer a request to come to the front");
+}
+
+// The device root: --root, else WINCE_ROOT, else the per-user folder; empty
+// without any (no HOME and no absolute XDG_DATA_HOME: the games would go to
+// a folder every user shares).
+std::filesystem::path chosenRoot(const Program& program, const Options& opt) {
+  if (!opt.root.empty()) return opt.root;
+  const char* env = std::getenv("WINCE_ROOT");
+  if (env && *env) return env;
+  return defaultDeviceRoot(program.name);
+}
+
+// One copy of the program per device: the claim comes before anything
+// under the root is read or written (the registry, the install).
 bool prepareDevice(const Program& program, const Options& opt) {
   const char* profile = opt.profile.empty() ? program.profile : opt.profile.c_str();
   if (!selectDeviceProfile(profile)) {
     std::fprintf(stderr, "%s: unknown device profile '%s' (see --help)\n", program.name, profile);
     return false;
   }
-  const char* env = std::getenv("WINCE_ROOT");
-  std::filesystem::path root = !opt.root.empty() ? std::filesystem::path(opt.root)
-                               : (env && *env)   ? std::filesystem::path(env)
-                                                 : defaultDeviceRoot(program.name);
-  if (!setDeviceRoot(root)) {
-    std::fprintf(stderr, "%s: cannot use the device root folder %s\n", program.name, root.c_str());
+  const std::filesystem::path root = chosenRoot(program, opt);
+  if (root.empty()) {
+    std::fprintf(stderr, "%s: no device root folder: %s; give one with --root DIR\n", program.name, kNoHome);
+    return false;
+  }
+  if (const win::DeviceClaim claim = win::claimDevice(root, program.name, opt.headless);
+      claim != win::DeviceClaim::kTaken) {
+    sayAlreadyRunning(program, root, claim == win::DeviceClaim::kHeldAndRaised);
+    return false;
+  }
+  if (std::string why; !setDeviceRoot(root, &why)) {
+    std::fprintf(stderr, "%s: cannot use the device root folder %s: %s\n", program.name, root.c_str(), why.c_str());
     return false;
   }
   // A registry file that fails to read (twice) is not damage: the start
@@ -129,9 +160,14 @@ bool prepareDevice(const Program& program, const Options& opt) {
     std::u16string module = std::u16string(program.installDir) + u"\\" + utf8ToWide(program.name) + u".exe";
     setModuleFileName(module.c_str());
     std::filesystem::path damaged;
-    if (!installProgram(program.dataFolder ? dataFolder(program) : std::filesystem::path(), program.installDir,
-                        program.registryKey, program.installValues, program.installValueCount,
-                        program.installedFileReads, &damaged)) {
+    // A read the storage failed once (the copies are compared by their
+    // bytes) is tried again with the whole install.
+    const auto install = [&] {
+      return installProgram(program.dataFolder ? dataFolder(program) : std::filesystem::path(), program.installDir,
+                            program.registryKey, program.installValues, program.installValueCount,
+                            program.installedFileReads, &damaged);
+    };
+    if (!install() && !install()) {
       if (!damaged.empty()) {
         std::fprintf(stderr, "%s: the installed file %s is damaged and no sound copy of it could be put back\n",
                      program.name, damaged.c_str());
@@ -186,6 +222,10 @@ int runProgram(const Program& program, int argc, char** argv) {
     return 0;
   }
   resetShell();
+  // The device is let go when the run ends, however it ends.
+  struct DeviceRelease {
+    ~DeviceRelease() { win::releaseDevice(); }
+  } release;
   if (!prepareDevice(program, opt)) return 1;
   std::unique_ptr<detail::Backend> backend = makeBackend(program, opt);
   if (!backend) return 1;
@@ -213,10 +253,7 @@ int runProgram(const Program& program, int argc, char** argv) {
     return 1;
   }
   if (refused) {
-    std::fprintf(stderr,
-                 "%s: not started: it is already running with the device root %s (that window was asked to come "
-                 "to the front)\n",
-                 program.name, deviceRoot().c_str());
+    sayAlreadyRunning(program, deviceRoot(), true);
     return 1;
   }
   return scriptFailed ? 3 : code;

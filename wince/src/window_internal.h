@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wince/window.h"
@@ -246,6 +248,14 @@ HWND findRemoteInstance(LPCWSTR className);
 bool isRemoteInstance(HWND hwnd);
 bool raiseRemoteInstance(HWND hwnd);
 void resetInstances();
+// One copy of a program per device: the launcher claims the device root for
+// the program before anything under it is read or written. When another
+// process holds it, that one is asked to come forward (kHeldAndRaised, or
+// kHeld when it did not answer). The claim ends with releaseDevice or the
+// process.
+enum class DeviceClaim { kTaken, kHeldAndRaised, kHeld };
+DeviceClaim claimDevice(const std::filesystem::path& root, std::string_view program, bool headless);
+void releaseDevice();
 // A start refused for another instance: since beginStartCheck, this process
 // found another instance of a class (FindWindow) and published no window.
 void beginStartCheck();

@@ -16,10 +16,12 @@
 namespace wince {
 
 // The device root folder (host path). setDeviceRoot creates it when missing
-// and returns false when it cannot. defaultDeviceRoot(program) is the
-// per-user default for a program name: $XDG_DATA_HOME/wince/<program> when
-// that is an absolute path, else ~/.local/share/wince/<program>.
-bool setDeviceRoot(const std::filesystem::path& hostFolder);
+// and returns false when it cannot (why: the part of the path that is no
+// folder, or the folder that cannot be written and why). defaultDeviceRoot(program)
+// is the per-user default for a program name: $XDG_DATA_HOME/wince/<program>
+// when that is an absolute path, else ~/.local/share/wince/<program>; empty
+// when HOME is unset or empty too.
+bool setDeviceRoot(const std::filesystem::path& hostFolder, std::string* why = nullptr);
 const std::filesystem::path& deviceRoot();
 std::filesystem::path defaultDeviceRoot(std::string_view program);
 
