@@ -8,8 +8,7 @@
 # sound storage shows everything the last good start showed: the players,
 # the player chosen, the game, the statistics and the settings. (The
 # installed data is the build's copy: a failed read of it is checked for the
-# status and the files set aside only. The registry's reads are the
-# runtime registry's, whose own tests fail them.)
+# status and the files set aside only.)
 # LIMIT (0: none) stops the EIO sweep after that many reads: a start makes
 # hundreds (the installed sounds are read block by block), each one a run of
 # the program, so the test command sweeps the first LIMIT, which hold the
@@ -60,7 +59,6 @@ try() {
   cp -a base dev
   start dev "$1:$2" none-script.txt
   [ -n "$failed" ] || return 1
-  [ "$failed" != registry.txt ] || return 0
   [ "$status" = 0 ] || [ "$status" = 1 ] || fail "$2 at read $1 ($failed): the start ended with status $status" start.log
   if find dev -name '*.damaged.*' | grep -q .; then fail "$2 at read $1 ($failed): a file was set aside" start.log; fi
   case $failed in
