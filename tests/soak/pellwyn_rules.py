@@ -202,14 +202,20 @@ class Game:
         if self.game == CLOCK:
             if card[0] != target + 1:
                 return False
-            complete = len(cards) == 4 and all(c[2] and c[0] == target + 1 for c in cards)
+            complete = self.clock_complete(cards, target)
             if target == source:
-                # The card goes under its own pile: only a face-down card there turns next.
-                return any(not c[2] for c in cards[:-1])
+                # The card goes under its own pile: a move when a card turns over, the pile's
+                # next one or else the top of a later pile.
+                later = any(c and not c[-1][2] for k, c in table[target + 1:] if k == 'r')
+                return any(not c[2] for c in cards[:-1]) or later
             return not complete
         if self.game == PYRAMID:
             return bool(cards) and self.uncovered(table, target) and cards[-1][0] + card[0] == 13
         return not cards and self.game == SULTAN
+
+    def clock_complete(self, cards, index):
+        """An hour pile holding its four cards face up: none of them plays."""
+        return len(cards) == 4 and all(c[2] and c[0] == index + 1 for c in cards)
 
     def uncovered(self, table, index):
         n = index - 2
@@ -292,7 +298,7 @@ class Game:
                 continue
             if kind == 'r' and self.game == PYRAMID and not self.uncovered(table, index):
                 continue
-            if kind == 'r' and self.game == CLOCK and not cards[-1][2]:
+            if kind == 'r' and self.game == CLOCK and (not cards[-1][2] or self.clock_complete(cards, index)):
                 continue
             if kind == 'w' and self.game == IDIOT:
                 continue
