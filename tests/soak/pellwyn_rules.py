@@ -315,10 +315,31 @@ class Game:
         waste = [cards for kind, cards in table if kind == 'w']
         return bool(waste and waste[0]) and (self.redeal_limit == 127 or (redeal_known and self.redeal_limit > 0))
 
-    def progress_move(self, table):
-        """A move that changes the game, as text; None when there is none."""
-        if self.stock_can_act(table, False):
+    def walk_plays(self, table):
+        """A card of the waste that a redeal brings up again plays (the cards
+        that show after each turn, from the waste's top down)."""
+        w = next((i for i, (kind, _) in enumerate(table) if kind == 'w'), None)
+        if w is None:
+            return False
+        waste = table[w][1]
+        for k, card in enumerate(reversed(waste)):
+            if (k + 1) % self.turn_count and k + 1 != len(waste):
+                continue
+            shown = [(kind, cards if i != w else [card[:2] + (True,)]) for i, (kind, cards) in enumerate(table)]
+            if self.playable_alone(shown, w) or self.targets(shown, w, 0):
+                return True
+        return False
+
+    def progress_move(self, table, redeal_known=False):
+        """A move that changes the game, as text; None when there is none. A
+        stock that holds cards deals; an emptied one dealt again counts when a
+        card it brings up plays (redeal_known: the redeals left are taken to
+        allow it)."""
+        stock = [cards for kind, cards in table if kind == 's']
+        if stock and stock[0]:
             return "the stock can deal"
+        if self.stock_can_act(table, redeal_known) and self.walk_plays(table):
+            return "the stock can deal again and bring up a card that plays"
         for index, (kind, cards) in enumerate(table):
             if kind == 't' and cards and not cards[-1][2]:
                 return f"the top card of pile {index} can be turned"

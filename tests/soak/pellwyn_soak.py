@@ -195,11 +195,12 @@ def check_dump(d):
         fault = game.hint_fault(piles, d["hint"])
         if fault:
             raise Failure("a hint with no legal move: " + fault)
-    move = game.progress_move(piles)
     if (GAME_OVER_FORM, "No moves left.") in d["labels"] and GAME_OVER_FORM in d["forms"]:
+        move = game.progress_move(piles)
         if move:
             raise Failure(f'"No moves left." while {move}')
-    if not move and not d.get("won") and not d.get("playing_on") and GAME_FORM in d["forms"] and \
+    # The redeals a stock has left are not dumped: taken to be left here.
+    if not game.progress_move(piles, True) and not d.get("won") and not d.get("playing_on") and GAME_FORM in d["forms"] and \
             GAME_OVER_FORM not in d["forms"]:
         raise Failure('no move is left on a table at rest, but "No moves left." is not open')
 
@@ -443,7 +444,7 @@ class Run:
         if not (rest.get("still") and rest["forms"] and rest["forms"][-1] == GAME_OVER_FORM and
                 rest.get("focus", "").startswith(GAME_OVER_FORM + ":1385:")):
             return
-        if left["piles"] is None or left["deal"] != rest["deal"] or left["forms"][-1] != GAME_FORM:
+        if left["piles"] is None or left["deal"] != rest["deal"] or GAME_OVER_FORM in left["forms"]:
             raise Failure(f"Replay on the game-over form did not deal {rest['deal']} again"
                           f" (forms {' '.join(left['forms'])})")
         if "stats" in rest and tuple(b - a for a, b in zip(rest["stats"], left["stats"])) != (1, 0, 1):
