@@ -666,6 +666,8 @@ void CAppGameForm::describe(std::string& out) const {
   // Still: the game is at rest and no end runs.
   const bool still = game_->isAtRest() && !game_->isEndAnimationRunning();
   out += "game.still=" + std::to_string(still ? 1 : 0) + "\n";
+  // The player chose to play on after "No moves left.".
+  out += "game.playing_on=" + std::to_string(game_->keepsPlaying() ? 1 : 0) + "\n";
   describeHint(out);
   // Each pile's place and size, then where its top card lies (the pile's place when empty).
   std::string layout = "game.layout=";

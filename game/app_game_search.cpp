@@ -159,7 +159,7 @@ int CAppGame::searchReserves() {
   for (int i = 0; i < kindCount(kPileReserve); ++i) {
     auto* r = static_cast<CAppReservePile*>(pileOf(kPileReserve, i));
     CAppCard* card = r->topCard();
-    if (!card || !card->isFaceUp() || !r->isUncovered()) continue;
+    if (!card || !card->isFaceUp() || !r->topPlayable()) continue;
     Lift lift(*inHand_, *r);
     lift.take();
     if (card->rank() == pairSum || reserveAccepts(card, r) || foundationAccepts(card) || tableauAccepts(card, r) ||

@@ -114,6 +114,11 @@ bool CAppReservePile::isClockComplete() const {
   return true;
 }
 
+bool CAppReservePile::topPlayable() const {
+  if (empty() || !isUncovered()) return false;
+  return game_->type() != kGameClock || (topCard()->isFaceUp() && !isClockComplete());
+}
+
 bool CAppReservePile::canAccept(CAppCard* card) {
   if (game_->type() == kGamePyramid) {
     const uint8_t pairSum = game_->definition().pairSum;
@@ -138,7 +143,7 @@ void CAppReservePile::activate(int32_t x, int32_t y) {
     game_->movePlayedCard(removeTopCard(), *foundation);
     return;
   }
-  if (game_->type() == kGameClock && (isClockComplete() || !top->isFaceUp() || !top->contains(x, y))) return;
+  if (!topPlayable() || (game_->type() == kGameClock && !top->contains(x, y))) return;
   CAppInHandPile& hand = game_->inHand();
   hand.attach(this, kPileReserve);
   hand.placeAt(top->x(), top->y(), x - top->x(), y - top->y());

@@ -28,6 +28,9 @@ class CAppReservePile : public CAppCardPile {
   bool isUncovered() const;
   // Clock: the four cards of this hour, all face up.
   bool isClockComplete() const;
+  // The pen may take the top card: it is uncovered, and in Clock face up
+  // and not one of a completed hour. The search asks this as the pen does.
+  bool topPlayable() const;
   // Clock: the card that turns over when a card goes under this pile: its
   // own top card when face down, else the first face-down top of the piles
   // after it; null when none would.

@@ -5,6 +5,7 @@
 // card back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -264,6 +265,22 @@ TEST(AppProfile, StatisticsFollowWinsAndLosses) {
   EXPECT_EQ(profile.lossTime, 0u);
 }
 
+// The longest streaks outlast the streak that breaks them: five wins, a
+// loss, a win leave the longest win streak at 5 (and the loss streak at 1).
+TEST(AppProfile, ALossKeepsTheLongestWinStreak) {
+  CAppProfile profile;
+  for (const bool won : {true, true, true, true, true, false, true}) {
+    profile.recordGameResult(5, won, 100, 0, 0, won ? kWonGame : kLostGame);
+  }
+  for (const CAppProfile::Statistics& s : {profile.statistics[0], profile.statistics[5]}) {
+    EXPECT_EQ(s.longestWinStreak, 5);
+    EXPECT_EQ(s.longestLossStreak, 1);
+    EXPECT_EQ(s.currentStreak, 1);
+    EXPECT_EQ(s.wins, 6);
+    EXPECT_EQ(s.losses, 1);
+  }
+}
+
 TEST(AppProfile, TheHundredAndFirstGameOverwritesTheOldest) {
   CAppProfile profile;
   for (uint32_t i = 0; i < 101; ++i) profile.recordGameResult(1 + i % 12, false, i, 0, 0, kLostGame);
@@ -342,6 +359,36 @@ TEST(AppProfile, TheGeneralRuleNeverGrantsAHeldTrophy) {
     for (size_t j = i + 1; j < granted.size(); ++j) EXPECT_NE(granted[i], granted[j]);
   }
   EXPECT_EQ(granted.front(), 46);  // no undo in this game
+}
+
+// Every trophy a game's end grants: the one the result gives, then those the
+// alerts that follow ask for until none is left.
+std::vector<int> trophiesOf(CAppProfile& profile, bool won) {
+  std::vector<int> granted;
+  const CAppProfile::GameState game{won, true, 1};
+  for (int t = profile.recordGameResult(1, won, 100, 1, 1, game); t != CAppProfile::kNoTrophy;
+       t = profile.checkTrophies(game)) {
+    granted.push_back(t);
+  }
+  return granted;
+}
+
+// The trophy for ten wins in a row comes with the tenth win of a run, not
+// before nor after, and a loss starts the run again.
+TEST(AppProfile, TenWinsInARowGrantTheirTrophyOnTheTenth) {
+  constexpr int kTenInARow = 45;
+  CAppProfile profile;
+  const auto tenthWinsAt = [&](int wins) {
+    for (int i = 1; i <= wins; ++i) {
+      const std::vector<int> granted = trophiesOf(profile, true);
+      const bool ten = std::find(granted.begin(), granted.end(), kTenInARow) != granted.end();
+      EXPECT_EQ(ten, i == 10) << "win " << i << " of the run";
+    }
+  };
+  tenthWinsAt(9);
+  trophiesOf(profile, false);
+  tenthWinsAt(11);
+  EXPECT_TRUE(profile.trophies[kTenInARow]);
 }
 
 TEST(AppProfile, LongLossesAndTheFirstFinishedGameGrantTheirTrophies) {

@@ -1,13 +1,17 @@
-// The move search against moves tried for real: over deals of every game
-// and the positions a few moves into them, every move the pen can really
-// make is one the search knows of (so no game is called lost while a move is
-// open), and every card the search offers as a useful move can really move.
+// The move search against moves tried for real, both ways: over deals of
+// every game played to their end, every move the pen can really make is one
+// the search knows of (so no game is called lost while a move is open), and
+// every move the search counts or hints at is one the pen can make (so a game
+// with no move left ends).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app_game_text.h"
@@ -24,6 +28,7 @@ using game_test::Table;
 // the target pile's top card (or its empty place). The card is the one the
 // move played: the deepest card lifted, or the card pressed.
 struct PenMove {
+  PenMove(int pile, int depth, int target = -1) : pile(pile), depth(depth), target(target) {}
   int pile = 0, depth = 0, target = -1;
   const CAppCard* card = nullptr;
   // Whether the search must know the move. It need not where the rules
@@ -32,7 +37,26 @@ struct PenMove {
   // the same but for places and order), a card taken back from a foundation
   // to anything but a column.
   bool counted = true;
+  // The table the move left, and how far on it is (see progress()).
+  std::string after;
+  int progress = 0;
 };
+
+// How far a table is on: cards home, face up, and off the columns and
+// places (Golf and Pyramid are won by clearing them).
+int progress(const CAppGame& game) {
+  int score = 0;
+  for (int p = 0; p < game.pileCount(); ++p) {
+    const CAppCardPile& pile = *game.pile(p);
+    const AppPileKind kind = pile.kind();
+    if (kind == kPileFoundation) score += 4 * pile.count();
+    if (kind == kPileTableau || kind == kPileReserve || kind == kPileCell) score -= pile.count();
+    for (int k = 0; k < pile.count() && kind != kPileStock && kind != kPileWaste; ++k) {
+      score += pile.cardFromTop(k)->isFaceUp() ? 1 : 0;
+    }
+  }
+  return score;
+}
 
 // The table with each pile's cards sorted: what a move that only changes
 // the order within piles leaves the same.
@@ -57,9 +81,15 @@ enum class Outcome { kNothing, kMove, kEmptyEntry };
 
 std::string describe(const Table& t, const PenMove& m) {
   const CAppCard* card = m.card;
-  return "card " + std::to_string(card->rank()) + "." + std::to_string(card->suit()) + " of pile " +
+  const std::string name = card ? std::to_string(card->rank()) + "." + std::to_string(card->suit()) : "none";
+  return "card " + name + " of pile " +
          std::to_string(m.pile) + (m.target < 0 ? " tapped" : " onto pile " + std::to_string(m.target)) + "\n" +
          describePiles(*t.game);
+}
+
+template <typename Cards>
+bool holds(const Cards& cards, const CAppCard* card) {
+  return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
 class RealMoves {
@@ -68,13 +98,86 @@ class RealMoves {
 
   // Plays the move.
   Outcome play(PenMove& m) {
+    position_ = Position{describePiles(*t_.game), unordered(*t_.game)};
+    return playFromPosition(m);
+  }
+
+  // Every move that changes the table, each tried from the same position: a
+  // press that plays by itself (a turn, a deal, a Pyramid king), else the
+  // lifted cards onto each pile that takes them (a card lifted from several
+  // depths of a pile is tried once).
+  std::vector<PenMove> all() {
+    position_ = Position{describePiles(*t_.game), unordered(*t_.game)};
+    const std::vector<uint8_t> saved = t_.save();
+    std::vector<PenMove> found;
+    std::vector<const CAppCard*> lifted;
+    for (int p = 0; p < t_.game->pileCount(); ++p) {
+      // An empty stock is tapped too: it may deal again.
+      const int tries = t_.pile(p).kind() == kPileStock ? std::max(1, t_.pile(p).count()) : t_.pile(p).count();
+      for (int depth = 0; depth < tries; ++depth) {
+        const CAppCard* card = t_.pile(p).cardFromTop(depth);
+        // Only a column lifts from below its top card.
+        if (depth > 0 && (!card->isFaceUp() || t_.pile(p).kind() != kPileTableau)) break;
+        PenMove press{p, depth};
+        std::vector<int> targets;
+        if (lift(press, targets)) {
+          noteAfter(press);
+          found.push_back(press);
+          EXPECT_EQ(t_.load(saved), 0);
+          continue;
+        }
+        if (!press.card || std::find(lifted.begin(), lifted.end(), press.card) != lifted.end()) continue;
+        lifted.push_back(press.card);
+        for (const int target : targets) {
+          PenMove m{p, depth, target};
+          const Outcome outcome = playFromPosition(m);
+          if (outcome == Outcome::kNothing) continue;
+          if (outcome == Outcome::kMove) found.push_back(m);
+          EXPECT_EQ(t_.load(saved), 0);
+        }
+      }
+    }
+    return found;
+  }
+
+  // The cards the search offers, each tapped with one-touch play (which
+  // takes it where it goes), and a tap on the stock.
+  std::vector<PenMove> offered() {
+    CAppGame& game = *t_.game;
+    game.findMoves();
+    std::vector<const CAppCard*> cards(game.usefulMoves().begin(), game.usefulMoves().end());
+    cards.insert(cards.end(), game.movableCards().begin(), game.movableCards().end());
+    position_ = Position{describePiles(game), unordered(game)};
+    const std::vector<uint8_t> saved = t_.save();
+    std::vector<PenMove> found;
+    for (int p = 0; p < game.pileCount(); ++p) {
+      const CAppCardPile& pile = t_.pile(p);
+      for (int depth = 0; depth < std::max(1, pile.count()); ++depth) {
+        const CAppCard* card = pile.cardFromTop(depth);
+        if (pile.kind() == kPileStock ? depth > 0 : !holds(cards, card)) continue;
+        PenMove m{p, depth};
+        if (playFromPosition(m) == Outcome::kNothing) continue;
+        found.push_back(m);
+        EXPECT_EQ(t_.load(saved), 0);
+      }
+    }
+    return found;
+  }
+
+ private:
+  // The table before the move tried: as it lies, and with each pile sorted.
+  struct Position {
+    std::string table, sorted;
+  };
+
+  Outcome playFromPosition(PenMove& m) {
     CAppGame& game = *t_.game;
     const size_t before = game.state().undoSize();
-    const std::string table = describePiles(game), sorted = unordered(game);
     const CAppCardPile& source = t_.pile(m.pile);
     const int count = source.count();
     m.card = source.cardFromTop(m.depth);
-    const int32_t x = m.card->x() + 2, y = m.card->y() + 2;
+    int32_t x = 0, y = 0;
+    pressPoint(m, x, y);
     setOneTouch(m.target < 0);
     game.onPenDown(x, y);
     if (game.inHand().count() > 0) m.card = game.inHand().topCard();
@@ -92,52 +195,20 @@ class RealMoves {
     }
     game.returnCarriedCards();
     if (game.state().undoSize() == before) {
-      EXPECT_EQ(describePiles(game), table) << "a change with nothing recorded: " << describe(t_, m);
+      EXPECT_EQ(describePiles(game), position_.table) << "a change with nothing recorded: " << describe(t_, m);
       return Outcome::kNothing;
     }
-    if (describePiles(game) == table) return Outcome::kEmptyEntry;
+    std::string after = describePiles(game);
+    if (after == position_.table) return Outcome::kEmptyEntry;
     const CAppCardPile* to = game.state().undoList().front().toPile;
     const bool shift = whole && to != &source && to->kind() == source.kind() && to->count() == count;
     const bool takenBack = source.kind() == kPileFoundation && to->kind() != kPileTableau;
-    m.counted = !shift && !takenBack && unordered(game) != sorted;
+    m.counted = !shift && !takenBack && unordered(game) != position_.sorted;
+    m.after = std::move(after);
+    m.progress = progress(game);
     return Outcome::kMove;
   }
 
-  // Every move that changes the table, each tried from the same position: a
-  // press that plays by itself (a turn, a deal, a Pyramid king), else the
-  // lifted cards onto each pile that takes them (a card lifted from several
-  // depths of a pile is tried once).
-  std::vector<PenMove> all() {
-    const std::vector<uint8_t> saved = t_.save();
-    std::vector<PenMove> found;
-    std::vector<const CAppCard*> lifted;
-    for (int p = 0; p < t_.game->pileCount(); ++p) {
-      for (int depth = 0; depth < t_.pile(p).count(); ++depth) {
-        const CAppCard* card = t_.pile(p).cardFromTop(depth);
-        // Only a column lifts from below its top card.
-        if (depth > 0 && (!card->isFaceUp() || t_.pile(p).kind() != kPileTableau)) break;
-        PenMove press{p, depth};
-        std::vector<int> targets;
-        if (lift(press, targets)) {
-          found.push_back(press);
-          EXPECT_EQ(t_.load(saved), 0);
-          continue;
-        }
-        if (!press.card || std::find(lifted.begin(), lifted.end(), press.card) != lifted.end()) continue;
-        lifted.push_back(press.card);
-        for (const int target : targets) {
-          PenMove m{p, depth, target};
-          const Outcome outcome = play(m);
-          if (outcome == Outcome::kNothing) continue;
-          if (outcome == Outcome::kMove) found.push_back(m);
-          EXPECT_EQ(t_.load(saved), 0);
-        }
-      }
-    }
-    return found;
-  }
-
- private:
   // Presses the card at the move's place: true when that alone made a move.
   // Else the move's card is the deepest card lifted (none: nothing lifts),
   // and targets the piles that take it: every drop asks its target this
@@ -148,7 +219,9 @@ class RealMoves {
     const size_t before = game.state().undoSize();
     m.card = t_.pile(m.pile).cardFromTop(m.depth);
     setOneTouch(false);
-    game.onPenDown(m.card->x() + 2, m.card->y() + 2);
+    int32_t x = 0, y = 0;
+    pressPoint(m, x, y);
+    game.onPenDown(x, y);
     if (game.state().undoSize() != before) return true;
     m.card = game.inHand().count() > 0 ? game.inHand().topCard() : nullptr;
     for (int target = 0; m.card && target < game.pileCount(); ++target) {
@@ -157,49 +230,74 @@ class RealMoves {
     game.returnCarriedCards();
     return false;
   }
+  // On the move's card, or on its pile's place when the pile is empty.
+  void pressPoint(const PenMove& m, int32_t& x, int32_t& y) const {
+    const CAppCardPile& pile = t_.pile(m.pile);
+    x = (m.card ? m.card->x() : pile.x()) + 2;
+    y = (m.card ? m.card->y() : pile.y()) + 2;
+  }
+  void noteAfter(PenMove& m) const {
+    m.after = describePiles(*t_.game);
+    m.progress = progress(*t_.game);
+  }
   void setOneTouch(bool on) {
     t_.services.settings().options[t_.game->type() - 1][kOptionOneTouch] = on ? 1 : 0;
   }
   Table& t_;
+  Position position_;
 };
 
-bool holds(const std::vector<CAppCard*>& cards, const CAppCard* card) {
-  return std::find(cards.begin(), cards.end(), card) != cards.end();
+// A card the search found in the stock, or in the waste below its top: it
+// plays once the stock has turned it up.
+bool walked(const CAppGame& game, const CAppCard* card) {
+  for (int p = 0; p < game.pileCount(); ++p) {
+    const CAppCardPile& pile = *game.pile(p);
+    if (pile.depthOf(card) < 0) continue;
+    return pile.kind() == kPileStock || (pile.kind() == kPileWaste && pile.topCard() != card);
+  }
+  return false;
 }
 
-// The search's answer against the real moves of the table as it lies.
-void expectSearchMatches(Table& t, const std::vector<PenMove>& real) {
+// The search's answer against the real moves of the table as it lies, both
+// ways (every: real holds every move, not only those of the search's cards).
+// The hints are the useful moves and the stock's top card.
+void expectSearchMatches(Table& t, const std::vector<PenMove>& real, bool every = true) {
   CAppGame& game = *t.game;
   const int count = game.findMoves();
   const std::vector<CAppCard*> movable = game.movableCards(), useful = game.usefulMoves();
   const bool full = movable.size() >= CAppGame::kMaxCandidates || useful.size() >= CAppGame::kMaxCandidates;
   std::vector<const CAppCard*> moved;
+  bool stockActs = false, progress = false;
   for (const PenMove& m : real) {
     const CAppCardPile& pile = t.pile(m.pile);
     const CAppCard* card = m.card;
     moved.push_back(card);
+    progress = progress || m.counted;
     if (pile.kind() == kPileStock) {
       // A tap on the stock deals or turns it: the search counts the stock.
+      stockActs = true;
       EXPECT_GT(count, 0) << describe(t, m);
       continue;
     }
-    if (!full && m.counted) {
+    if (every && !full && m.counted) {
       EXPECT_TRUE(holds(movable, card) || holds(useful, card)) << "the search misses " << describe(t, m);
     }
   }
-  // A useful card of the table (not one the stock or the waste walk would
-  // bring up) really moves.
+  // The other way: what the search counts, the pen can do.
+  if (count > 0) {
+    EXPECT_TRUE(progress) << "the search counts " << count << " moves where the pen makes none\n"
+                          << describePiles(game);
+  }
   for (const CAppCard* card : useful) {
-    bool reachable = false;
-    for (int p = 0; p < game.pileCount(); ++p) {
-      const CAppCardPile& pile = *game.pile(p);
-      const bool walked = pile.kind() == kPileStock || (pile.kind() == kPileWaste && pile.topCard() != card);
-      if (!walked && pile.depthOf(card) >= 0) reachable = true;
+    if (walked(game, card)) {
+      EXPECT_TRUE(stockActs) << "card " << int(card->rank()) << "." << card->suit()
+                             << " offered from a stock that cannot turn\n"
+                             << describePiles(game);
+      continue;
     }
-    if (!reachable) continue;
-    EXPECT_NE(std::find(moved.begin(), moved.end(), card), moved.end())
-        << "card " << int(card->rank()) << "." << card->suit() << " offered but cannot move\n"
-        << describePiles(game);
+    EXPECT_TRUE(holds(moved, card)) << "card " << int(card->rank()) << "." << card->suit()
+                                    << " offered but cannot move\n"
+                                    << describePiles(game);
   }
 }
 
@@ -254,6 +352,89 @@ TEST(MoveSearch, TheSearchKnowsEveryMoveThePenCanMake) {
     }
   }
 }
+
+// Plays a deal to its end: at each position every card the search offers is
+// tapped with one-touch play (each must really move: the other way), and of
+// the moves that lead to a table not seen before the one that gets furthest
+// on is played (ties drawn at random). The end is a won game, no move left,
+// no move to a new table (a stock that turns for ever), or 40 moves that get
+// no further on than the table before them (cards shifted to and fro for
+// ever). At every 16th
+// position and at the end every move the pen can make is tried, and the
+// search must know each. A game with no move left must be over.
+void playToTheEnd(const SearchCase& c, uint32_t deal) {
+  constexpr int kEveryMoveTried = 16, kIdleMoves = 40;
+  Table t(c.type, deal);
+  if (c.rules) {
+    c.rules(t.services.settings());
+    t.services.settings().rebuildFlag = 1;
+    t.game->newGame(false);
+  }
+  CAppGame& game = *t.game;
+  RealMoves moves(t);
+  std::mt19937 random(deal);
+  std::unordered_set<std::string> seen{describePiles(game)};
+  bool every = true;
+  int furthest = progress(game), idle = 0;
+  for (int step = 0; step == 0 || !game.isFinished(); ++step) {
+    SCOPED_TRACE(std::string(c.name) + " deal " + std::to_string(deal) + " move " + std::to_string(step));
+    every = every || step % kEveryMoveTried == 0 || idle == kIdleMoves;
+    const std::vector<PenMove> real = every ? moves.all() : moves.offered();
+    expectSearchMatches(t, real, every);
+    if (testing::Test::HasFailure()) return;
+    std::vector<const PenMove*> best;
+    for (const PenMove& m : real) {
+      if (!m.counted || seen.count(m.after) > 0) continue;
+      if (!best.empty() && m.progress < best.front()->progress) continue;
+      if (!best.empty() && m.progress > best.front()->progress) best.clear();
+      best.push_back(&m);
+    }
+    if (best.empty() && !every) {
+      every = true;  // the end, or a move the search does not offer: try them all
+      continue;
+    }
+    if (idle == kIdleMoves) return;
+    if (best.empty()) {
+      // No move that counts is left: the game is over unless the stock
+      // still turns (round and round).
+      const bool stuck = std::none_of(real.begin(), real.end(), [](const PenMove& m) { return m.counted; });
+      EXPECT_FALSE(stuck) << "no move left, but the game goes on\n" << describePiles(game);
+      return;
+    }
+    every = false;
+    PenMove m = *best[random() % best.size()];
+    idle = m.progress > furthest ? 0 : idle + 1;
+    furthest = std::max(furthest, m.progress);
+    seen.insert(m.after);
+    t.services.forms.clear();
+    ASSERT_EQ(moves.play(m), Outcome::kMove) << describe(t, m);
+    ASSERT_EQ(describePiles(game), m.after) << "the move played again left another table";
+  }
+  // Over: won, or lost with the game-over form open once.
+  if (!game.isWon()) {
+    EXPECT_EQ(std::count(t.services.forms.begin(), t.services.forms.end(), kFormGameOver), 1)
+        << c.name << " deal " << deal << "\n" << describePiles(game);
+    EXPECT_EQ(game.findMoves(), 0);
+  }
+}
+
+class MoveSearchToTheEnd : public testing::TestWithParam<SearchCase> {};
+
+// A few deals of each game (one of the two slowest); with
+// PELLWYN_SEARCH_DEALS=N set, N deals of each game and a fifth of that of each
+// set of other rules (the long run: N=50 takes some twenty minutes on three
+// cores under the sanitizers).
+TEST_P(MoveSearchToTheEnd, TheSearchAndThePenAgreeBothWaysUpToTheEnd) {
+  const SearchCase& c = GetParam();
+  const char* asked = std::getenv("PELLWYN_SEARCH_DEALS");
+  const uint32_t slow = c.type == kGameSpider || c.type == kGameSultan ? 1 : 4;
+  uint32_t deals = asked ? static_cast<uint32_t>(std::strtoul(asked, nullptr, 10)) : slow;
+  if (c.rules) deals = std::max(1U, deals / 5);
+  for (uint32_t deal = 1; deal <= deals && !HasFailure(); ++deal) playToTheEnd(c, deal);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, MoveSearchToTheEnd, testing::ValuesIn(kSearchCases),
+                         [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 bool offers(CAppGame& game, const CAppCard* card) {
   game.findMoves();

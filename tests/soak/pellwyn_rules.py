@@ -202,14 +202,20 @@ class Game:
         if self.game == CLOCK:
             if card[0] != target + 1:
                 return False
-            complete = len(cards) == 4 and all(c[2] and c[0] == target + 1 for c in cards)
+            complete = self.clock_complete(cards, target)
             if target == source:
-                # The card goes under its own pile: only a face-down card there turns next.
-                return any(not c[2] for c in cards[:-1])
+                # The card goes under its own pile: a move when a card turns over, the pile's
+                # next one or else the top of a later pile.
+                later = any(c and not c[-1][2] for k, c in table[target + 1:] if k == 'r')
+                return any(not c[2] for c in cards[:-1]) or later
             return not complete
         if self.game == PYRAMID:
             return bool(cards) and self.uncovered(table, target) and cards[-1][0] + card[0] == 13
         return not cards and self.game == SULTAN
+
+    def clock_complete(self, cards, index):
+        """An hour pile holding its four cards face up: none of them plays."""
+        return len(cards) == 4 and all(c[2] and c[0] == index + 1 for c in cards)
 
     def uncovered(self, table, index):
         n = index - 2
@@ -292,7 +298,7 @@ class Game:
                 continue
             if kind == 'r' and self.game == PYRAMID and not self.uncovered(table, index):
                 continue
-            if kind == 'r' and self.game == CLOCK and not cards[-1][2]:
+            if kind == 'r' and self.game == CLOCK and (not cards[-1][2] or self.clock_complete(cards, index)):
                 continue
             if kind == 'w' and self.game == IDIOT:
                 continue
@@ -309,10 +315,31 @@ class Game:
         waste = [cards for kind, cards in table if kind == 'w']
         return bool(waste and waste[0]) and (self.redeal_limit == 127 or (redeal_known and self.redeal_limit > 0))
 
-    def progress_move(self, table):
-        """A move that changes the game, as text; None when there is none."""
-        if self.stock_can_act(table, False):
+    def walk_plays(self, table):
+        """A card of the waste that a redeal brings up again plays (the cards
+        that show after each turn, from the waste's top down)."""
+        w = next((i for i, (kind, _) in enumerate(table) if kind == 'w'), None)
+        if w is None:
+            return False
+        waste = table[w][1]
+        for k, card in enumerate(reversed(waste)):
+            if (k + 1) % self.turn_count and k + 1 != len(waste):
+                continue
+            shown = [(kind, cards if i != w else [card[:2] + (True,)]) for i, (kind, cards) in enumerate(table)]
+            if self.playable_alone(shown, w) or self.targets(shown, w, 0):
+                return True
+        return False
+
+    def progress_move(self, table, redeal_known=False):
+        """A move that changes the game, as text; None when there is none. A
+        stock that holds cards deals; an emptied one dealt again counts when a
+        card it brings up plays (redeal_known: the redeals left are taken to
+        allow it)."""
+        stock = [cards for kind, cards in table if kind == 's']
+        if stock and stock[0]:
             return "the stock can deal"
+        if self.stock_can_act(table, redeal_known) and self.walk_plays(table):
+            return "the stock can deal again and bring up a card that plays"
         for index, (kind, cards) in enumerate(table):
             if kind == 't' and cards and not cards[-1][2]:
                 return f"the top card of pile {index} can be turned"

@@ -7,7 +7,11 @@ from the dumped cards alone:
 - on a still table a face-down card lies only where the game's rules allow;
 - a hint names a legal move;
 - "No moves left." shows only when the rules leave no move that changes the
-  game;
+  game, and it shows once the rules leave none and the table is at rest
+  (unless the player chose to play on);
+- a game over stops its clock, won or lost;
+- each game is counted once in the statistics: a win as the game is won, a
+  loss as the player leaves the lost game, never again while it stays;
 - a won game shows a won table, and its clock stands still;
 - the play screen, the game-over and the game-won form are open once at most;
 - a tap one pixel off the focused toolbar's buttons runs none of them and
@@ -16,8 +20,11 @@ from the dumped cards alone:
 - undo all the way back gives the deal (worked out from the deal number by
   the independent deal model), and redo all the way gives the position
   before the undos.
-A run of one game on one screen is a chain of program starts on one device
-folder: the first makes a player and deals, each further one resumes the
+Stretches of one-touch play by the keys (Down and Select, again and again:
+the focus rests only on cards that can play) take many games to their end;
+the same keys on the game-over form choose Replay, and the loss must be
+counted once. A run of one game on one screen is a
+chain of program starts on one device folder: the first makes a player and deals, each further one resumes the
 game, undoes and redoes it whole, plays random steps and leaves. A failure
 prints the seed, the failed check, the steps that led to it and a replay
 script.
@@ -91,6 +98,12 @@ def parse_dump(path):
                 d["layout"] = [tuple(int(v) for v in r.split(",")) for r in value.split()]
             elif key == "game.cursor":
                 d["cursor"] = value
+            elif key == "statistics.game":
+                d["stats"] = tuple(int(v.split(":")[1]) for v in value.split())
+            elif key == "game_type":
+                d["game_type"] = int(value)
+            elif key == "focus":
+                d["focus"] = value
             elif key.startswith("game."):
                 d[key[5:]] = int(value)
     return d
@@ -186,19 +199,48 @@ def check_dump(d):
         move = game.progress_move(piles)
         if move:
             raise Failure(f'"No moves left." while {move}')
+    # The redeals a stock has left are not dumped: taken to be left here.
+    if not game.progress_move(piles, True) and not d.get("won") and not d.get("playing_on") and GAME_FORM in d["forms"] and \
+            GAME_OVER_FORM not in d["forms"]:
+        raise Failure('no move is left on a table at rest, but "No moves left." is not open')
+
+
+def over(d):
+    """The game is over: won, or lost with its form open."""
+    return d["piles"] is not None and (d.get("won") or GAME_OVER_FORM in d["forms"])
+
+
+def check_books(prev, d, booked):
+    """Each game is counted once in the statistics: between two dumps of
+    the same game type the games played grow by the wins and losses counted,
+    one at most; a win only on a won table, and once while it stays won
+    (booked: whether the won table showing has been counted); a loss never
+    while the lost game stays as it was. Raises Failure; returns booked."""
+    if not d.get("won"):
+        booked = False
+    if prev is None or "stats" not in prev or "stats" not in d or prev.get("game_type") != d.get("game_type"):
+        return booked
+    played, won, lost = (b - a for a, b in zip(prev["stats"], d["stats"]))
+    if played != won + lost or min(won, lost) < 0 or played > 1:
+        raise Failure(f"the statistics went from {prev['stats']} to {d['stats']} (played, won, lost) in one step")
+    if won and (not d.get("won") or booked):
+        raise Failure("a win was counted " + ("again" if booked else "for a game not won"))
+    if lost and d["piles"] is not None and d["piles"] == prev["piles"] and GAME_OVER_FORM in d["forms"]:
+        raise Failure("a loss was counted while the lost game stayed open")
+    return booked or bool(won)
 
 
 def check_clock(stopped, d):
-    """The clock of a won game stops once a form comes over the play screen
+    """The clock of an ended game stops once a form comes over the play screen
     and stays stopped while the game is there; stopped is the dump that
     stopped it (or None). Raises Failure when it ran on; returns the new
     stopped dump."""
-    if d["piles"] is None or not d.get("won"):
+    if not over(d):
         return None
     if stopped is None or any(stopped.get(k) != d.get(k) for k in ("type", "deal", "undo")):
         return d if d["forms"] and d["forms"][-1] != GAME_FORM else None
     if d["seconds"] != stopped["seconds"]:
-        raise Failure(f"the clock of the won game ran on from {stopped['seconds']} to {d['seconds']} seconds")
+        raise Failure(f"the clock of the ended game ran on from {stopped['seconds']} to {d['seconds']} seconds")
     return stopped
 
 
@@ -254,6 +296,10 @@ class Script:
 # of 24 apart from x 4, and 20 high from the top (x 4 to 146, y 0 to 19);
 # the table starts lower, at y 26.
 TOOLBAR_RIGHT, TOOLBAR_BELOW = 147, 20
+# The share of sessions with a stretch of one-touch play by the keys, and
+# the name of the dumps after its steps.
+KEY_PLAY_SHARE = 0.5
+KEY_PLAY = "key down, Select"
 
 
 def toolbar_edge(rnd, script):
@@ -333,11 +379,14 @@ class Run:
             with open(line) as f:
                 self.deal = int(f.readline().split()[2].rstrip(":"))
         self.counts = {"dumps": 0, "still": 0, "hints": 0, "no moves": 0, "won": 0, "undo all": 0, "starts": 0,
-                       "toolbar edges": 0}
+                       "toolbar edges": 0, "losses replayed": 0}
+        self.ended = set()  # how the run's games ended: "won", "lost"
+        self.prev, self.booked = None, False
         self.rnd = random.Random(f"{seed}/{game}/{profile}")
         # The toolbar's steps draw on their own numbers, so that the steps
         # before them are those that the seed always made.
         self.toolbar_rnd = random.Random(f"{seed}/{game}/{profile}/toolbar")
+        self.key_rnd = random.Random(f"{seed}/{game}/{profile}/keys")
         self.screen = (320, 240) if profile.endswith("landscape") else (240, 320)
         self.scripts = []
         self.notes = []  # per script: the step text written before each dump
@@ -379,8 +428,29 @@ class Run:
             self.failing = (script, count)
             check_dump(d)
             stopped = check_clock(stopped, d)
+            self.booked = check_books(self.prev, d, self.booked)
+            self.prev = d
             self.count(d)
+        for i, (d, what, count) in enumerate(dumps):
+            if what == KEY_PLAY and i >= 1:
+                self.failing = (script, count)
+                self.check_replayed(dumps[i - 1][0], d)
         return dumps
+
+    def check_replayed(self, rest, left):
+        """After Down and Select on the game-over form (Replay, then maybe a
+        few moves of the deal again): the lost game is counted once and its
+        deal is on the table again."""
+        if not (rest.get("still") and rest["forms"] and rest["forms"][-1] == GAME_OVER_FORM and
+                rest.get("focus", "").startswith(GAME_OVER_FORM + ":1385:")):
+            return
+        if left["piles"] is None or left["deal"] != rest["deal"] or GAME_OVER_FORM in left["forms"]:
+            raise Failure(f"Replay on the game-over form did not deal {rest['deal']} again"
+                          f" (forms {' '.join(left['forms'])})")
+        if "stats" in rest and tuple(b - a for a, b in zip(rest["stats"], left["stats"])) != (1, 0, 1):
+            raise Failure(f"leaving the lost game took the statistics from {rest['stats']} to {left['stats']},"
+                          " not one game lost more")
+        self.counts["losses replayed"] += 1
 
     def count(self, d):
         still = d["piles"] is not None and d.get("still")
@@ -389,6 +459,10 @@ class Run:
         self.counts["hints"] += 1 if still and d["hint"] not in (None, "hand") else 0
         self.counts["no moves"] += 1 if still and (GAME_OVER_FORM, "No moves left.") in d["labels"] else 0
         self.counts["won"] += 1 if d["piles"] is not None and d.get("won") else 0
+        if still and (GAME_OVER_FORM, "No moves left.") in d["labels"]:
+            self.ended.add("lost")
+        if d["piles"] is not None and d.get("won"):
+            self.ended.add("won")
 
     def session(self, number, last):
         if last.get("layout"):
@@ -406,7 +480,11 @@ class Run:
                 s.add("key press r", f"wait {pace(self.rnd) // 4}")
             s.add("wait 3000")
             s.dump("redone")
-        self.random_steps(s)
+        if self.key_rnd.random() < KEY_PLAY_SHARE:
+            self.random_steps(s, self.steps // 2)
+            self.key_play(s)
+        else:
+            self.random_steps(s)
         toolbar = toolbar_edge(self.toolbar_rnd, s)
         s.add("wait 4000")
         s.dump("left")
@@ -454,14 +532,30 @@ class Run:
         s.dump("left")
         return self.check(s)[-1][0]
 
-    def random_steps(self, s):
-        for i in range(self.steps):
+    def random_steps(self, s, steps=None):
+        for i in range(self.steps if steps is None else steps):
             what = random_step(self.rnd, s, self.layout, self.screen)
             s.add(f"wait {pace(self.rnd)}")
             s.dump(what)
             if self.rnd.random() < 0.08:
                 s.add("wait 2500")
                 s.dump("still")
+
+    def key_play(self, s):
+        """One-touch play by the keys: Down and Select, again and again (the
+        focus rests only on cards that can play), a dump after every fifth;
+        at rest a while, then Down and Select once more. On the game-over
+        form the same keys choose Replay (below Undo, which has the focus)."""
+        for i in range(self.steps):
+            s.add("key press down", f"wait {pace(self.rnd) // 2}", "key press action", f"wait {pace(self.rnd)}")
+            if i % 5 == 4:
+                s.dump(KEY_PLAY)
+        s.add("wait 2500")
+        s.dump("still")
+        s.add("wait 3000")
+        s.dump("still, later")
+        s.add("key press down", "wait 200", "key press action", "wait 2500")
+        s.dump(KEY_PLAY)
 
     def go(self):
         os.makedirs(self.work, exist_ok=True)
@@ -526,9 +620,10 @@ def one_run(args):
     run = Run(*args)
     try:
         run.go()
-        return None, run.counts
+        return None, dict(run.counts, **{"ended won": "won" in run.ended, "ended lost": "lost" in run.ended})
     except Failure as error:
-        return run.report(str(error)), run.counts
+        return run.report(str(error)), dict(run.counts, **{"ended won": "won" in run.ended,
+                                                           "ended lost": "lost" in run.ended})
 
 
 def main():
@@ -561,6 +656,10 @@ def main():
                      for g, p, line in winning_lines(won, profiles)]
             for job, (result, run_counts) in zip(jobs, pool.map(one_run, jobs)):
                 runs += 1
+                won_end, lost_end = run_counts.pop("ended won"), run_counts.pop("ended lost")
+                for k, v in (("runs that reached an end", won_end or lost_end), ("of them won", won_end),
+                             ("lost", lost_end)):
+                    counts[k] = counts.get(k, 0) + int(v)
                 for k, v in run_counts.items():
                     counts[k] = counts.get(k, 0) + v
                 if result:
