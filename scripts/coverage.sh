@@ -7,7 +7,8 @@
 # the list says where a fault could hide, not a figure to reach.
 #   scripts/coverage.sh [TOP]   TOP files listed (default 25)
 # $COVERAGE_JOBS build and test jobs (default 3); COVERAGE_REPORT_ONLY=1 reports
-# again from the last run's counts. The merged profile stays in
+# again from the counts gathered so far (tests run by hand with
+# LLVM_PROFILE_FILE=build/cov/profiles/%4m.profraw add theirs). The merged profile stays in
 # build/cov/tests.profdata, the whole report in build/cov/coverage.txt
 # (`llvm-cov show` on it gives the lines themselves).
 set -euo pipefail
@@ -39,8 +40,8 @@ trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && TMPDIR=$scratch LLVM_PROFILE_FILE="$profiles/%4m.profraw" \
    ctest -j "$jobs" --timeout 600 --output-on-failure >"$PWD/ctest.log" 2>&1) || status=$?
 [ "$status" -eq 0 ] || echo "some tests failed (their lines count as run so far): see $build/ctest.log" >&2
-"$profdata" merge -sparse "$profiles"/*.profraw -o "$build/tests.profdata"
 fi
+"$profdata" merge -sparse "$profiles"/*.profraw -o "$build/tests.profdata"
 
 # Every program of the tree that carries coverage mapping.
 objects=()
