@@ -32,6 +32,7 @@ class SavePointsTest : public InstalledAppTest {
     InstalledAppTest::SetUp();
     wince::setBeforeRenameHookForTest([this](const fs::path& temporary) {
       if (temporary.filename().string().starts_with("Ann-QZSUser")) ++writes_;
+      ++allWrites_;
       return true;
     });
   }
@@ -43,6 +44,8 @@ class SavePointsTest : public InstalledAppTest {
   fs::path database() const { return scratchFolder() / "Ann-QZSUser.pdb"; }
   // Writes of the player's file since the last call.
   int takeWrites() { return std::exchange(writes_, 0); }
+  // Writes of any file since the last call.
+  int takeAllWrites() { return std::exchange(allWrites_, 0); }
 
   // A frame of the program: the clock moves on, the forms tick and the
   // frame's save point follows.
@@ -64,6 +67,13 @@ class SavePointsTest : public InstalledAppTest {
     for (int i = 0; i < 200 && !game().isAtRest(); ++i) tick();
   }
   CAppGame& game() const { return *form_->game(); }
+  // The game's clock as the state dump shows it.
+  std::string describeSeconds() const {
+    std::string dump;
+    form_->describe(dump);
+    const size_t at = dump.find("game.seconds=");
+    return at == std::string::npos ? "" : dump.substr(at, dump.find('\n', at) - at);
+  }
   void key(WPARAM code) {
     app_->onSystemEvent(MSG{nullptr, WM_KEYDOWN, code, 0, 0, {}});
     app_->onSystemEvent(MSG{nullptr, WM_KEYUP, code, 0, 0, {}});
@@ -90,6 +100,7 @@ class SavePointsTest : public InstalledAppTest {
 
   CAppGameForm* form_ = nullptr;
   int writes_ = 0;
+  int allWrites_ = 0;
 };
 
 // A deal flies its cards: the file is written once they have landed, once;
@@ -168,6 +179,58 @@ TEST_F(SavePointsTest, TheGameChosenOnTheTitleScreenIsSaved) {
   EXPECT_GE(takeWrites(), 1);
   killedWith(readFileBytes(database()));
   EXPECT_EQ(app_->getSettings()->currentGameType, chosen);
+}
+
+// A key on a form over the play screen (the rules, opened from its menu) is
+// saved once; the frames at rest after it write nothing, on the form and on
+// the play screen when the form has closed, though the game's clock runs.
+TEST_F(SavePointsTest, AKeyOnAFormOverThePlayScreenIsSavedOnceAndIdleFramesWriteNothing) {
+  deal();
+  tapStock();
+  tick();
+  form_->onMenuEvent({0, kQZFMenuItemChosen, CAppGameForm::kMenuHowToPlay});
+  tick(3);
+  ASSERT_EQ(app_->getFormHandler()->getTopFormId(), kAppFormInstructions) << forms();
+  takeAllWrites();
+  key(VK_DOWN);
+  tick();
+  EXPECT_LE(takeAllWrites(), 1);
+  tick(30);
+  EXPECT_EQ(takeAllWrites(), 0) << "frames at rest on the form wrote again";
+  app_->getFormHandler()->findForm(kAppFormInstructions)->close();
+  tick(3);
+  ASSERT_EQ(app_->getFormHandler()->getTopFormId(), kAppFormGame) << forms();
+  takeAllWrites();
+  const std::string seconds = describeSeconds();
+  tick(30);
+  ASSERT_NE(describeSeconds(), seconds) << "the game's clock stood still";
+  EXPECT_EQ(takeAllWrites(), 0) << "frames at rest on the play screen wrote again";
+}
+
+// A start saves nothing that it only read: with a game kept from the last
+// run, in files whose headers carry a backup date (as a copy made by a backup
+// leaves them; the program's own saves write none), the frames after the
+// start write no file until the player acts.
+TEST_F(SavePointsTest, AStartWritesNoFileUntilThePlayerActs) {
+  deal();
+  tapStock();
+  tick(3);
+  stop();
+  for (const char* name : {"Ann-QZSUser.pdb", "Pellwyn-Settings.pdb"}) {
+    std::vector<uint8_t> bytes = readFileBytes(scratchFolder() / name);
+    ASSERT_GT(bytes.size(), 48u);
+    bytes[44] = bytes[45] = bytes[46] = bytes[47] = 0x5A;  // the backup date
+    std::ofstream(scratchFolder() / name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  app_ = std::make_unique<InstalledApplication>();
+  ASSERT_EQ(app_->init(), 0) << app_->getLastErrorReport();
+  takeAllWrites();
+  tick(20);
+  EXPECT_EQ(takeAllWrites(), 0) << "the start wrote back what it read";
+  auto* play = dynamic_cast<CAppGameForm*>(app_->getFormHandler()->findForm(kAppFormGame));
+  ASSERT_TRUE(play && play->game()) << forms();
+  EXPECT_EQ(play->game()->state().undoSize(), 1u) << "the game kept was not read";
 }
 
 }  // namespace

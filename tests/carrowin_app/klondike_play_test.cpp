@@ -1,5 +1,7 @@
 // The Klondike program played through the stylus: a deal won by taps, undo
 // back to the deal, drags, the saved game, the clock and the statistics.
+#include <cerrno>
+
 #include "carrowin_app_fixture.h"
 #include "ce_hidpi.h"
 #include "sol_best_times.h"
@@ -108,6 +110,32 @@ TEST_F(KlondikeTest, AGameIsWonByTapsAndCountedAsWon) {
   Command(kSolCmdNewGame);
   EXPECT_EQ(Stats().played, 2);
   EXPECT_EQ(Stats().won, 1);
+}
+
+// The win's booking that the device cannot write is told to the player,
+// though every save after it (the best time, the new deal) goes through:
+// the device fails from the winning move until the winner's name is asked.
+// (A best time kept from before: reading the table writes nothing.)
+TEST_F(KlondikeTest, AWinWhoseBookingCannotBeWrittenIsTold) {
+  Deal(kSolTapping, 7);
+  SolBestTimes kept;
+  ASSERT_TRUE(kept.Load(Main().GameName(), Rules().Name().c_str()));
+  kept.Insert(u"Amy", 3600);
+  ASSERT_TRUE(kept.Save(Main().GameName(), Rules().Name().c_str()));
+  Endgame();
+  const std::vector<SolMove> moves = EndgameMoves();
+  for (size_t i = 0; i + 1 < moves.size(); ++i) TapMove(moves[i]);
+  onDialog = [](HWND) { wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0); };
+  const size_t logged = wince::messageBoxLog().size();
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, ENOSPC);
+  TapMove(moves.back());
+  wince::setAtomicWriteFaultForTest(wince::AtomicWriteStep::Write, 0);
+  wince::dispatchPending();
+  ASSERT_EQ(dialogs.size(), 2u) << "the name was not asked";
+  EXPECT_EQ(Rules().History()->Count(), 0u) << "no new deal after the win";
+  ASSERT_EQ(wince::messageBoxLog().size(), logged + 1) << "the failed booking was not told";
+  EXPECT_NE(wince::messageBoxLog().back().text.find(u"could not be saved"), std::u16string::npos)
+      << wince::wideToUtf8(wince::messageBoxLog().back().text);
 }
 
 // Each act of the player's is on the device once it is done: killed right

@@ -232,4 +232,60 @@ TEST(EndOfGame, AWonGameComesBackWithTheTableItsEndEmptied) {
   EXPECT_EQ(cardsOnTheTable(fresh), 0);
 }
 
+// Input that comes while the winning move's card still flies lands it, and
+// the game is won there: the key, Select or tap does nothing more to the won
+// table (no card lifted off a foundation where cards may be taken back, no
+// cursor, nothing recorded), and the end runs on.
+enum class WinningFlightInput { kKey, kSelect, kTap };
+
+class InputDuringTheWinningFlight : public testing::TestWithParam<WinningFlightInput> {};
+
+TEST_P(InputDuringTheWinningFlight, ActsOnNoWonTable) {
+  Table t(kGameKlondike, 1);
+  t.services.settings().options[kGameKlondike - 1][kOptionOneTouch] = 0;
+  // A card may be taken back off a foundation: a tap there lifts one.
+  t.services.settings().klondikeTakeBack = 1;
+  ASSERT_EQ(t.game->init(kGameKlondike), 0);
+  std::vector<Command> commands(std::begin(kKlondikeDeal1), std::end(kKlondikeDeal1));
+  const Command last = commands.back();
+  commands.pop_back();
+  ASSERT_TRUE(play(t, commands));
+  t.services.settings().options[kGameKlondike - 1][kOptionAnimate] = 1;
+  tapCard(t, last.from, last.depth);
+  tapCard(t, last.to, 0);
+  ASSERT_GT(t.game->animatingCount(), 0) << "the winning card does not fly";
+  ASSERT_FALSE(t.game->isFinished());
+  const size_t moves = t.game->state().undoSize();
+  switch (GetParam()) {
+    case WinningFlightInput::kKey: t.game->onKey(CAppGame::kKeyDown); break;
+    case WinningFlightInput::kSelect: t.game->onAction(); break;
+    case WinningFlightInput::kTap:  // on the foundation's place: its top card still flies
+      t.game->onPenDown(t.pile(last.to).x() + 2, t.pile(last.to).y() + 2);
+      t.game->onPenUp(t.pile(last.to).x() + 2, t.pile(last.to).y() + 2);
+      break;
+  }
+  EXPECT_EQ(t.game->animatingCount(), 0);
+  ASSERT_TRUE(t.game->isWon());
+  EXPECT_EQ(foundationCards(t), 52);
+  EXPECT_EQ(t.game->inHand().count(), 0);
+  EXPECT_EQ(t.game->state().undoSize(), moves);
+  EXPECT_EQ(t.services.results.size(), 1u);
+  EXPECT_FALSE(t.game->isKeyboardMode());
+  for (int i = 0; i < t.game->pileCount(); ++i) EXPECT_FALSE(t.pile(i).isSelected()) << "pile " << i;
+  EXPECT_TRUE(t.game->isEndAnimationRunning());
+  EXPECT_FALSE(t.game->isEndAnimationDone()) << "the input stopped the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(EndOfGame, InputDuringTheWinningFlight,
+                         testing::Values(WinningFlightInput::kKey, WinningFlightInput::kSelect,
+                                         WinningFlightInput::kTap),
+                         [](const testing::TestParamInfo<WinningFlightInput>& info) {
+                           switch (info.param) {
+                             case WinningFlightInput::kKey: return "Key";
+                             case WinningFlightInput::kSelect: return "Select";
+                             case WinningFlightInput::kTap: break;
+                           }
+                           return "Tap";
+                         });
+
 }  // namespace
