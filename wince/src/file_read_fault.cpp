@@ -4,7 +4,8 @@
 // (WINCE_FAIL_READ_AT=N[:NAME], or setReadFaultForTest), as a failing device
 // would; every other read goes on. The failed step is named
 // on stderr, so a test that fails each step of a start in turn knows when N
-// has passed the last one.
+// has passed the last one; WINCE_FAIL_READ_AT=list fails none and names
+// every step, so such a test can choose the steps worth failing.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@ struct ReadFault {
   long times = 1;
   int error = EIO;
   long counted = 0;
+  bool listed = false;  // WINCE_FAIL_READ_AT=list: every step named, none failed
 };
 
 ReadFault& fault() {
@@ -44,8 +46,13 @@ constexpr ErrorName kErrorNames[] = {{"EIO", EIO},       {"EMFILE", EMFILE}, {"E
 bool failChosenRead(base::ReadStep step, const fs::path& path) {
   ReadFault& f = fault();
   std::lock_guard lock(f.mutex);
-  if (f.at == 0 || wince::devicePath(path).empty()) return true;
+  if ((f.at == 0 && !f.listed) || wince::devicePath(path).empty()) return true;
   ++f.counted;
+  if (f.listed) {
+    std::fprintf(stderr, "WINCE_FAIL_READ_AT: %s %ld (%s) is read\n", step == base::ReadStep::Open ? "open" : "read",
+                 f.counted, path.c_str());
+    return true;
+  }
   if (f.counted < f.at || f.counted >= f.at + f.times) return true;
   std::fprintf(stderr, "WINCE_FAIL_READ_AT: %s %ld (%s) fails: %s\n", step == base::ReadStep::Open ? "open" : "read",
                f.counted, path.c_str(), std::strerror(f.error));
@@ -75,6 +82,11 @@ void armReadFaultFromEnvironment() {
   static const bool armed = [] {
     const char* text = std::getenv("WINCE_FAIL_READ_AT");
     if (text == nullptr || *text == 0) return false;
+    if (std::string_view(text) == "list") {
+      fault().listed = true;
+      base::setReadCheck(failChosenRead);
+      return true;
+    }
     char* end = nullptr;
     const long at = std::strtol(text, &end, 10);
     int error = EIO;
@@ -87,7 +99,8 @@ void armReadFaultFromEnvironment() {
       error = 0;
     }
     if (at <= 0 || error == 0) {
-      std::fprintf(stderr, "WINCE_FAIL_READ_AT=%s is not N or N:EIO (EMFILE, ENFILE, ENOMEM, EACCES, ESTALE)\n", text);
+      std::fprintf(stderr, "WINCE_FAIL_READ_AT=%s is not N, N:EIO (EMFILE, ENFILE, ENOMEM, EACCES, ESTALE) or list\n",
+                   text);
       return false;
     }
     setReadFaultForTest(at, error);
