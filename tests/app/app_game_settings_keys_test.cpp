@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "app_built_data.h"
-#include "app_fixture.h"
+#include "app_built_player_fixture.h"
 #include "app_form_gamesettings.h"
 #include "app_game_settings.h"
 #include "qz_resource_manager.h"
@@ -15,22 +14,9 @@
 
 namespace {
 
-class GameSettingsKeysTest : public AppTest {
+class GameSettingsKeysTest : public BuiltPlayerTest {
  protected:
   using Form = CAppGameSettingsForm;
-
-  void SetUp() override {
-    AppTest::SetUp();
-    QZFSetLanguage(1033);
-    serveBuiltData();
-    start();
-    createPlayer(u"ANN");
-  }
-  void TearDown() override {
-    AppTest::TearDown();
-    CQZResourceManager::instance().reset();
-    QZFSetLanguage(1033);
-  }
 
   Form* open() {
     EXPECT_EQ(app_->openForm(kAppFormGameSettings, kAppTagGameSettings, 0), 0) << app_->getLastErrorReport();

@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "app_built_data.h"
-#include "app_fixture.h"
+#include "app_built_player_fixture.h"
 #include "app_form_coloursettings.h"
 #include "app_form_customisehelp.h"
 #include "app_form_instructions.h"
@@ -20,21 +19,8 @@
 
 namespace {
 
-class HelpFormsTest : public AppTest {
+class HelpFormsTest : public BuiltPlayerTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    QZFSetLanguage(1033);
-    serveBuiltData();
-    start();
-    createPlayer(u"ANN");
-  }
-  void TearDown() override {
-    AppTest::TearDown();
-    CQZResourceManager::instance().reset();
-    QZFSetLanguage(1033);
-  }
-
   CQZFForm* topForm() const {
     CQZFFormHandler* h = app_->getFormHandler();
     return h->findForm(h->getTopFormId());
