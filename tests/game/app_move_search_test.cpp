@@ -508,3 +508,39 @@ TEST(MoveSearch, ASultanWasteCardMayGoToAnEmptiedReserve) {
 }
 
 }  // namespace
+
+// Clock played card by card as its rules go, each turned card put under the
+// pile of its hour (a king under the centre pile): a deal that runs out ends
+// there, with "No moves left" once and no move counted; deal 28 runs out at
+// its 15th move, deal 3 at its 40th with the four kings on the centre pile.
+TEST(MoveSearch, ClockDealsPlayedByTheRulesEndWhereTheyRunOut) {
+  struct ClockEnd {
+    uint32_t deal;
+    int moves;
+  };
+  for (const ClockEnd& c : {ClockEnd{28, 15}, ClockEnd{3, 40}}) {
+    SCOPED_TRACE("deal " + std::to_string(c.deal));
+    Table t(kGameClock, c.deal);
+    CAppGame& game = *t.game;
+    RealMoves moves(t);
+    int played = 0;
+    while (!game.isFinished() && played < 60) {
+      std::vector<PenMove> real = moves.all();
+      auto counted = std::find_if(real.begin(), real.end(), [](const PenMove& m) { return m.counted; });
+      ASSERT_NE(counted, real.end()) << "no move left, but the game goes on\n" << describePiles(game);
+      t.services.forms.clear();  // the moves tried may have ended the game on the way
+      ASSERT_EQ(moves.play(*counted), Outcome::kMove) << describe(t, *counted);
+      ++played;
+    }
+    EXPECT_EQ(played, c.moves);
+    EXPECT_FALSE(game.isWon());
+    EXPECT_EQ(game.findMoves(), 0);
+    EXPECT_EQ(std::count(t.services.forms.begin(), t.services.forms.end(), kFormGameOver), 1) << describePiles(game);
+    if (c.deal == 3) {
+      const CAppCardPile& centre = t.pile(12);
+      int kings = 0;
+      for (int i = 0; i < centre.count(); ++i) kings += centre.cardFromBottom(i)->rank() == 13 ? 1 : 0;
+      EXPECT_EQ(kings, 4);
+    }
+  }
+}
