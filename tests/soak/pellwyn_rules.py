@@ -243,6 +243,7 @@ class Game:
         card = group[0]
         below = cards[-2 - depth] if len(cards) > depth + 1 else None
         out = []
+        first_column_seen = False
         for t, (tk, tcards) in enumerate(table):
             if t == source and not (self.game == CLOCK and tk == 'r'):
                 continue
@@ -264,7 +265,10 @@ class Game:
                     continue  # the wastepiles take cards from the stock only
                 if self.game == FREECELL and len(group) > self.max_movable(table, not tcards):
                     continue
-                useful = not (kind == 't' and below is not None and below[2] and self.tableau.in_run(card, below))
+                # The search weighs the first column that takes the group
+                # only: the moves to the others count for nothing.
+                useful = not first_column_seen and self.column_move_useful(table, source, depth, t)
+                first_column_seen = True
                 out.append((t, useful))
             elif tk == 'c':
                 if not tcards and len(group) == 1:
@@ -279,6 +283,36 @@ class Game:
                 if self.game == PYRAMID and tcards and tcards[-1][0] + card[0] == 13 and kind != 'w':
                     out.append((t, True))
         return out
+
+    def run_length(self, cards):
+        """The run at the top of a column: the cards that may be lifted together."""
+        n = 1 if cards else 0
+        while n < len(cards) and cards[-n][2] and self.tableau.in_run(cards[-n], cards[-n - 1]):
+            n += 1
+        return n
+
+    def column_move_useful(self, table, source, depth, target):
+        """Whether a group moved onto the column target changes the game: it
+        leaves no face-up card it continues a run on, or the card it leaves
+        goes to a foundation alone, or it joins its own suit away from another
+        suit, or (Spider) it makes a longer run of its suit than it leaves."""
+        kind, cards = table[source]
+        group = cards[len(cards) - 1 - depth:]
+        card = group[0]
+        below = cards[-2 - depth] if len(cards) > depth + 1 else None
+        if kind != 't' or below is None or not below[2] or not self.tableau.in_run(card, below):
+            return True
+        if self.game != PYRAMID and any(k == 'f' and self.foundation(table, i).accepts_card(below, c)
+                                        for i, (k, c) in enumerate(table)):
+            return True
+        tcards = table[target][1]
+        top = tcards[-1] if tcards else None
+        if top is not None and top[1] == card[1] and below[1] != card[1]:
+            return True
+        if self.game == SPIDER and top is not None and top[1] == card[1]:
+            rest = cards[:len(cards) - len(group)]
+            return self.run_length(tcards) + len(group) > len(group) + self.run_length(rest)
+        return False
 
     def playable_alone(self, table, source):
         """Pyramid: a king on an uncovered place, or on the waste, goes away alone."""

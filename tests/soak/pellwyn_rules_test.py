@@ -38,6 +38,13 @@ PROGRESS = [
     (rules.KLONDIKE, "w: | f: | f: | f: | f: | t: 13.0d | s:", True),
     # A five that only shifts between two equal sixes changes nothing.
     (rules.KLONDIKE, "w: | f: | f: | f: | f: | t: 13.0d 6.1u 5.0u | t: 6.3u | s:", False),
+    # A Spider run of its suit joins a longer one: 5..A off a 7..A run onto 8-7-6 makes 8..A.
+    (rules.SPIDER, "f: | t: 13.1d 7.1u 6.1u 5.1u 4.1u 3.1u 2.1u 1.1u | t: 12.1d 8.1u 7.1u 6.1u | s:", True),
+    # The same onto a lone six makes a shorter run than it leaves.
+    (rules.SPIDER, "f: | t: 13.1d 7.1u 6.1u 5.1u 4.1u 3.1u 2.1u 1.1u | t: 12.1d 9.1u 6.1u | s:", False),
+    # The search weighs the first column that takes a card only, as the game does.
+    (rules.SPIDER, "f: | t: 13.1d 6.1u 5.1u | t: 12.1d 8.1u 7.1u 6.1u | t: 6.1u | s:", True),
+    (rules.SPIDER, "f: | t: 13.1d 6.1u 5.1u | t: 6.1u | t: 12.1d 8.1u 7.1u 6.1u | s:", False),
     # Its waste top goes on a column.
     (rules.KLONDIKE, "w: 5.0u | f: | f: | f: | f: | t: 6.1u | s:", True),
     # Six and seven, both uncovered (the bottom row), make thirteen.
