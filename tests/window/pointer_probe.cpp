@@ -1,5 +1,7 @@
 // Drives a window on an X server as a hand on a mouse does and watches what
-// the window shows, for the window tests. Coordinates are the window's.
+// the window shows, for the window tests and the window's input benchmark
+// (bench/run_peers.py window_input), which prints the times. Coordinates are
+// the window's.
 //
 //   pointer_probe settle WINDOW ROWS
 //     waits until the window's top ROWS rows have shown the same for 300 ms
