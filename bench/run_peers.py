@@ -396,9 +396,9 @@ def window_input(args, build, work):
     it), how many ms after the release it comes to rest (the median of three drags a run), and how many
     pictures a tap on the stock shows between the one before it and the one it rests on; Pellwyn's
     Klondike dealt from a returning player's title, the largest and the median gap between the pictures
-    seen in the first second from the deal's first picture. The probe looks at the whole window every
-    millisecond (a look of Pellwyn's 480x640 window takes about one more): a picture shown for less than
-    a look is not seen, on both sides alike."""
+    seen in the first second from the deal's first picture. Both sides' windows are at zoom 1 (a screen
+    too small for more), where the code before always opened it. The probe looks at the whole window every
+    millisecond: a picture shown for less than a look is not seen, on both sides alike."""
     if not args.before_presenter:
         print("== window_input: skipped (no --before-presenter build)", flush=True)
         return
@@ -454,7 +454,7 @@ def window_input(args, build, work):
         run.mkdir()
         (run / "script.txt").write_text(RETURNING_SCRIPT + SETTLED)
         xvfb, app, window, env = started(programs / "pellwyn", ["--root", "root", "--script", "script.txt"], run,
-                                         "1024x768", "Pellwyn")
+                                         "640x480", "Pellwyn")
         try:
             settle(run / "quiet.txt", ["top_form=1000\n"])
             probed(env, "press", window, "Down", 1000)
