@@ -389,6 +389,97 @@ def settle(dump, shows):
     time.sleep(2)
 
 
+def window_input(args, build, work):
+    """How the window answers input, in Xvfb with no window manager, against the same programs built from
+    the code before the window had its own thread (--before-presenter): Carrowin Klondike's card dragged
+    by a pointer that moves every millisecond (tests/window/pointer_probe.cpp, as the window test drives
+    it), how many ms after the release it comes to rest (the median of three drags a run), and how many
+    pictures a tap on the stock shows between the one before it and the one it rests on; Pellwyn's
+    Klondike dealt from a returning player's title, the largest and the median gap between the pictures
+    seen in the first second from the deal's first picture. Both sides' windows are at zoom 1 (a screen
+    too small for more), where the code before always opened it. The probe looks at the whole window every
+    millisecond: a picture shown for less than a look is not seen, on both sides alike."""
+    if not args.before_presenter:
+        print("== window_input: skipped (no --before-presenter build)", flush=True)
+        return
+    section("input in the window (Xvfb): drag's rest ms after the release, glide pictures, deal's gaps ms")
+    tests = build / "tests"
+    probe, maker = str(tests / "pointer_probe"), str(tests / "carrowin_win_script_klondike")
+    deal = work / "deal"
+    subprocess.run([maker, str(ROOT / "tests/carrowin_wins/klondike.line"), str(deal)], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    words = {line.split()[0]: [int(v) for v in line.split()[1:]]
+             for line in reversed((deal / "script.txt").read_text().splitlines())
+             if line.split()[:1] in (["drag"], ["tap"])}
+    (px, py, tx, ty), (sx, sy) = words["drag"][:4], words["tap"][:2]
+    sides = {"ours": build / "programs", "before": (ROOT / args.before_presenter).resolve() / "programs"}
+    figures = {(side, what): [] for side in sides for what in ("rest", "glide", "largest", "median")}
+
+    def started(program, options, run, size, title):
+        """The program in a window of an X server of its own, the X server and the window's id."""
+        xvfb = x_server(size)
+        env = dict(os.environ, DISPLAY=DISPLAY, WINCE_INSTANCE_NAMESPACE=f"bench-input-{os.getpid()}")
+        app = subprocess.Popen([str(program)] + options, cwd=run, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", f"^{title}$"], env=env, check=True,
+                                capture_output=True, text=True, timeout=60).stdout.split()[0]
+        return xvfb, app, window, env
+
+    def probed(env, *words):
+        return subprocess.run([probe] + [str(w) for w in words], env=env, check=True, capture_output=True,
+                              text=True, timeout=60).stdout.split()
+
+    def carrowin(side, programs):
+        run = work / f"carrowin-{side}"
+        shutil.rmtree(run, ignore_errors=True)
+        shutil.copytree(deal / "root", run / "root")
+        xvfb, app, window, env = started(programs / "carrowin-klondike", ["--root", "root"], run, "1280x1024",
+                                         "Carrowin Klondike")
+        try:
+            table = 560
+            probed(env, "settle", window, table)
+            rests = [int(probed(env, "drag", window, table, px, py, vx, vy, x, y, 300, wx - 30, wy - 35, 60, 70)[0])
+                     for vx, vy, x, y, wx, wy in ((350, 400, px + 9, py + 7, px, py), (250, 450, px + 9, py + 7, px, py),
+                                                  (300, 300, tx + 8, ty + 6, tx, ty))]
+            figures[side, "rest"].append(statistics.median(rests))
+            figures[side, "glide"].append(int(probed(env, "glide", window, table, sx, sy, 0, sy - 40, 300, 80)[0]))
+        finally:
+            for p in (app, xvfb):
+                p.terminate()
+                p.wait()
+
+    def pellwyn(side, programs):
+        run = work / f"pellwyn-{side}"
+        shutil.rmtree(run, ignore_errors=True)
+        run.mkdir()
+        (run / "script.txt").write_text(RETURNING_SCRIPT + SETTLED)
+        xvfb, app, window, env = started(programs / "pellwyn", ["--root", "root", "--script", "script.txt"], run,
+                                         "640x480", "Pellwyn")
+        try:
+            settle(run / "quiet.txt", ["top_form=1000\n"])
+            probed(env, "press", window, "Down", 1000)
+            seen = [float(t) for t in probed(env, "press", window, "Return", 2000)]
+            first = [t for t in seen if t <= seen[0] + 1000]
+            gaps = [b - a for a, b in zip(first, first[1:])]
+            figures[side, "largest"].append(max(gaps))
+            figures[side, "median"].append(statistics.median(gaps))
+        finally:
+            for p in (app, xvfb):
+                p.terminate()
+                p.wait()
+
+    for _ in range(args.passes):
+        for side, programs in sides.items():
+            carrowin(side, programs)
+            pellwyn(side, programs)
+    for what, label in (("rest", "drag: card at rest, ms after the release"),
+                        ("glide", "tap on the stock: pictures between"),
+                        ("largest", "deal's first second: largest gap ms"),
+                        ("median", "deal's first second: median gap ms")):
+        report(label, figures["ours", what], {"before": figures["before", what]})
+    section("input in the window: done")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/rel", help="the Release build tree")
@@ -398,9 +489,11 @@ def main():
                                           "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
     parser.add_argument("--earlier-saves", help="the carrowin_save section's other side: a Release build of earlier code "
                                                 "(bench/carrowin_save/build_earlier.sh DIR makes DIR/build/rel)")
+    parser.add_argument("--before-presenter", help="the window_input section's other side: a Release build of "
+                                                   "the code before the window had its own thread")
     parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "registry",
                                                         "pellwyn_save",
-                                                        "carrowin_save", "idle"])
+                                                        "carrowin_save", "idle", "window_input"])
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"start {time.strftime('%F %T', time.gmtime())} UTC, load {load()}, pinned to cpu {args.cpu}, "
@@ -412,6 +505,8 @@ def main():
                 capture(args, build, work)
             elif name == "idle":
                 idle(args, build, work)
+            elif name == "window_input":
+                window_input(args, build, work)
             else:
                 {"mixer": mixer, "graphics": graphics, "queue": queue, "window": window,
                  "registry": registry, "pellwyn_save": pellwyn_save,

@@ -6,7 +6,8 @@
 # on the stock deals: the game counts both moves. How soon the card comes to
 # rest and how many pictures a glide shows depend on the machine's speed, so
 # no bound is set on them here; the window's pictures are counted, on the
-# virtual clock, in tests/wince/window_pictures_test.cpp.
+# virtual clock, in tests/wince/window_pictures_test.cpp, and timed against
+# earlier code in bench/run_peers.py (window_input).
 #   carrowin_drag.sh PROGRAM MAKER LINE PROBE WORK
 set -eu
 . "$(dirname "$0")/own_display.sh"

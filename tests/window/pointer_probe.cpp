@@ -1,5 +1,7 @@
 // Drives a window on an X server as a hand on a mouse does and watches what
-// the window shows, for the window tests. Coordinates are the window's.
+// the window shows, for the window tests and the window's input benchmark
+// (bench/run_peers.py window_input), which prints the times. Coordinates are
+// the window's.
 //
 //   pointer_probe settle WINDOW ROWS
 //     waits until the window's top ROWS rows have shown the same for 300 ms
@@ -11,6 +13,10 @@
 //   pointer_probe glide WINDOW ROWS X Y RX RY RW RH
 //     taps at X, Y and waits as above; prints how many pictures the rectangle
 //     R showed between the one before the tap and the one it came to rest on
+//   pointer_probe press WINDOW KEY MS
+//     gives the window the keyboard, presses and lets go the X key named KEY
+//     (Return, Down...) and prints when (ms after the press) each picture
+//     the whole window showed in the next MS ms was seen, one a line
 //
 // The top rows are where the program draws what the input changes (below
 // them a clock may tick). Ends with status 1 and a word on stderr when the
@@ -91,6 +97,16 @@ class Probe {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), originX_ + x, originY_ + y, CurrentTime);
     XFlush(display_);
   }
+  void key(const char* name) {
+    const KeySym symbol = XStringToKeysym(name);
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
+    if (code == 0) fail(std::string("no key ") + name);
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+  }
   void button(bool down) {
     XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
     XFlush(display_);
@@ -131,10 +147,25 @@ class Probe {
     }
   }
 
-  int width() {
+  // The pictures the rectangle shows from `first` on for ms milliseconds,
+  // each with the time the look that saw it ended, looked at every
+  // millisecond.
+  std::vector<Seen> watchFor(const Rect& watched, uint64_t first, int64_t ms) {
+    std::vector<Seen> seen{{nowUs(), first}};
+    const int64_t end = seen.front().at + ms * 1000;
+    for (int64_t at = seen.front().at; at < end; at = nowUs()) {
+      sleepUntilUs(at + 1000);
+      const uint64_t picture = look(watched);
+      if (picture != seen.back().picture) seen.push_back({nowUs(), picture});
+    }
+    return seen;
+  }
+
+  int width() { return size().width; }
+  XWindowAttributes size() {
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, window_, &attributes);
-    return attributes.width;
+    return attributes;
   }
 
  private:
@@ -192,13 +223,30 @@ int glide(Probe& probe, char** argv) {
   return 0;
 }
 
+int press(Probe& probe, char** argv) {
+  const XWindowAttributes size = probe.size();
+  const Rect whole{0, 0, size.width, size.height};
+  const uint64_t before = probe.look(whole);
+  const int64_t pressed = nowUs();
+  probe.key(argv[3]);
+  const std::vector<Probe::Seen> seen = probe.watchFor(whole, before, arg(argv, 4));
+  for (size_t i = 1; i < seen.size(); ++i)
+    std::printf("%.1f\n", static_cast<double>(seen[i].at - pressed) / 1000.0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  const int wanted = command == "settle" ? 4 : command == "drag" ? 15 : command == "glide" ? 10 : 0;
+  const int wanted = command == "settle" ? 4
+                     : command == "drag"  ? 15
+                     : command == "glide" ? 10
+                     : command == "press" ? 5
+                                          : 0;
   if (wanted == 0 || argc != wanted) fail("usage: see the top of tests/window/pointer_probe.cpp");
   Probe probe(argv[2]);
   if (command == "settle") return settle(probe, arg(argv, 3));
+  if (command == "press") return press(probe, argv);
   return command == "drag" ? drag(probe, argv) : glide(probe, argv);
 }
