@@ -317,6 +317,17 @@ class WindowPictures : public ::testing::Test {
 
   // Every picture the display was sent so far, in order (a picture is read
   // once its file is whole).
+  // A picture file written whole: its header gives its size only once the
+  // last row is in.
+  static bool written(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[6] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const uintmax_t size = header[2] | header[3] << 8 | header[4] << 16 | static_cast<uintmax_t>(header[5]) << 24;
+    std::error_code error;
+    return size != 0 && size == std::filesystem::file_size(file, error) && !error;
+  }
+
   const std::vector<SentPicture>& pictures() {
     std::map<int, std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
@@ -326,8 +337,9 @@ class WindowPictures : public ::testing::Test {
     auto file = files.begin();
     std::advance(file, std::min(read_.size(), files.size()));
     for (; file != files.end(); ++file) {
+      if (!written(file->second)) break;
       SDL_Surface* bmp = SDL_LoadBMP(file->second.c_str());
-      if (bmp == nullptr) break;  // still being written
+      if (bmp == nullptr) break;
       SDL_Surface* rgb = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB888, 0);
       SDL_FreeSurface(bmp);
       SentPicture p{rgb->w, rgb->h, std::vector<uint32_t>(static_cast<size_t>(rgb->w) * rgb->h)};
@@ -339,6 +351,17 @@ class WindowPictures : public ::testing::Test {
       read_.push_back(std::move(p));
     }
     return read_;
+  }
+
+  // The window resized, and its surface, as the desktop would: with the
+  // window's thread kept off the display meanwhile.
+  void resize(int width, int height) {
+    const auto display = backend_->holdDisplay();
+    SDL_SetWindowSize(window(), width, height);
+  }
+  SDL_Surface* surface() {
+    const auto display = backend_->holdDisplay();
+    return SDL_GetWindowSurface(window());
   }
 
   // The next picture sent after the `sent_` counted so far.
@@ -385,7 +408,7 @@ TEST_F(WindowPictures, ALetGoCardRestsInTheNextPictureAndAGlideShowsEachStep) {
 // A window made larger is drawn anew, whole and fitted to its size, without
 // any input after the resize.
 TEST_F(WindowPictures, AResizedWindowIsDrawnAnewWithNoInput) {
-  SDL_SetWindowSize(window(), 1000, 1000);
+  resize(1000, 1000);
   feed({});
   const SentPicture& p = nextPicture();
   EXPECT_EQ(p.width, 1000);
@@ -409,12 +432,12 @@ TEST_F(WindowPictures, APictureAfterAResizeIsFittedToItWhereverTheSurfaceLies) {
   const RecycledSdlAllocations recycled;
   // A surface allocated while they are recycled, which the window's thread
   // has drawn into.
-  SDL_SetWindowSize(window(), 700, 900);
+  resize(700, 900);
   feed({});
   ASSERT_TRUE(nextPicture().showsTable(kPicturesHome, kPicturesStock));
-  SDL_Surface* before = SDL_GetWindowSurface(window());
-  SDL_SetWindowSize(window(), 1000, 1000);
-  ASSERT_EQ(SDL_GetWindowSurface(window()), before) << "the surface made anew did not keep its address";
+  SDL_Surface* before = surface();
+  resize(1000, 1000);
+  ASSERT_EQ(surface(), before) << "the surface made anew did not keep its address";
   wince::advanceClock(kPicturesRefresh);
   picturesTable().blue = kPicturesWaste;
   picturesTable().draw();
