@@ -62,12 +62,6 @@ class AlertFormsTest : public AppTest {
     app_->getFormHandler()->closeFormsTo(formId, false);
     frames(1);
   }
-  static void press(CQZFForm& form, uint16_t button) {
-    CQZFGadgetEvent event;
-    event.gadgetId = button;
-    event.type = kQZFEventButton;
-    form.onGadgetEvent(event);
-  }
   static std::u16string text(const CQZFForm& form, uint16_t gadget) {
     const char16_t* t = form.getGadgetText(gadget);
     return t ? t : u"";

@@ -16,21 +16,10 @@ class CardBacksPagesTest : public InstalledAppTest {
  protected:
   using Form = CAppCardBacksForm;
 
-  Form* open() {
-    EXPECT_EQ(app_->openForm(kAppFormCardBacks, kAppTagCardBacks, 0), 0) << app_->getLastErrorReport();
-    frames(1);
-    CQZFFormHandler* h = app_->getFormHandler();
-    return dynamic_cast<Form*>(h->findForm(h->getTopFormId()));
-  }
+  Form* open() { return openTop<Form>(kAppFormCardBacks, kAppTagCardBacks, 0, 1); }
   static std::u16string pageName(const Form& form) {
     const char16_t* text = form.getGadgetText(Form::kPageSelector);
     return text ? text : u"";
-  }
-  static void press(Form& form, uint16_t id) {
-    CQZFGadgetEvent e;
-    e.gadgetId = id;
-    e.type = kQZFEventButton;
-    form.onGadgetEvent(e);
   }
 };
 

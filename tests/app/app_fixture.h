@@ -24,6 +24,7 @@
 #include "qz_startup.h"
 #include "qzf_database.h"
 #include "qzf_form_handler.h"
+#include "qzf_gadget_event.h"
 #include "test_scratch.h"
 #include "wince/host/audio.h"
 #include "wince/host/clock.h"
@@ -138,6 +139,22 @@ class AppTest : public ApplicationEnvironment {
       ASSERT_GE(app_->postUpdate(), 0);
       app_->getFormHandler()->tick();
     }
+  }
+  // Opens the form and returns the form on top as T (null when it is another),
+  // after the frames asked for.
+  template <class T>
+  T* openTop(uint16_t formId, const char* tag, uint32_t param = 0, int framesAfter = 0) {
+    EXPECT_EQ(app_->openForm(formId, tag, param), 0) << app_->getLastErrorReport();
+    frames(framesAfter);
+    const CQZFFormHandler* h = app_->getFormHandler();
+    return dynamic_cast<T*>(h->findForm(h->getTopFormId()));
+  }
+  // The form's button pressed.
+  static Handled press(CQZFForm& form, uint16_t id) {
+    CQZFGadgetEvent e;
+    e.gadgetId = id;
+    e.type = kQZFEventButton;
+    return form.onGadgetEvent(e);
   }
   static bool databaseExists(const char16_t* name) {
     CQZFRsrcDatabase db;

@@ -18,17 +18,7 @@ class GameSettingsKeysTest : public BuiltPlayerTest {
  protected:
   using Form = CAppGameSettingsForm;
 
-  Form* open() {
-    EXPECT_EQ(app_->openForm(kAppFormGameSettings, kAppTagGameSettings, 0), 0) << app_->getLastErrorReport();
-    CQZFFormHandler* h = app_->getFormHandler();
-    return dynamic_cast<Form*>(h->findForm(h->getTopFormId()));
-  }
-  static void press(Form& form, uint16_t id) {
-    CQZFGadgetEvent e;
-    e.gadgetId = id;
-    e.type = kQZFEventButton;
-    form.onGadgetEvent(e);
-  }
+  Form* open() { return openTop<Form>(kAppFormGameSettings, kAppTagGameSettings); }
   static void arrow(Form& form, int32_t code) { form.onKeyEvent(QZFKeyEvent::key(code)); }
   // The current game's option bytes.
   std::vector<uint8_t> options() const {

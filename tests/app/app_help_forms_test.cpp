@@ -25,17 +25,6 @@ class HelpFormsTest : public BuiltPlayerTest {
     CQZFFormHandler* h = app_->getFormHandler();
     return h->findForm(h->getTopFormId());
   }
-  template <class T>
-  T* openTop(uint16_t formId, const char* tag, uint32_t param = 0) {
-    EXPECT_EQ(app_->openForm(formId, tag, param), 0) << app_->getLastErrorReport();
-    return dynamic_cast<T*>(topForm());
-  }
-  static Handled press(CQZFForm& form, uint16_t id) {
-    CQZFGadgetEvent e;
-    e.gadgetId = id;
-    e.type = kQZFEventButton;
-    return form.onGadgetEvent(e);
-  }
   static void tick(CQZFForm& form, uint16_t id, bool checked) {
     form.setGadgetValue(id, checked ? 1 : 0);
     CQZFGadgetEvent e;

@@ -18,24 +18,13 @@ class NewGameTapsTest : public InstalledAppTest {
  protected:
   using Form = CAppNewGameForm;
 
-  Form* open() {
-    EXPECT_EQ(app_->openForm(kAppFormNewGame, kAppTagNewGame, 0), 0) << app_->getLastErrorReport();
-    frames(1);
-    CQZFFormHandler* h = app_->getFormHandler();
-    return dynamic_cast<Form*>(h->findForm(h->getTopFormId()));
-  }
+  Form* open() { return openTop<Form>(kAppFormNewGame, kAppTagNewGame, 0, 1); }
   // A tap in the middle of the grid's cell.
   static void tapCell(Form& form, int cell) {
     const QZRect r = form.grid().cellRect(cell, form.getGadget(Form::kGrid)->getRect().y);
     const int x = r.x + r.w / 2, y = r.y + r.h / 2;
     form.onPenEvent(QZFPenEvent::make(1, x, y));
     form.onPenEvent(QZFPenEvent::make(0, x, y));
-  }
-  static void press(Form& form, uint16_t id) {
-    CQZFGadgetEvent e;
-    e.gadgetId = id;
-    e.type = kQZFEventButton;
-    form.onGadgetEvent(e);
   }
   bool isOpen() const {
     const CQZFForm* form = app_->getFormHandler()->findForm(kAppFormNewGame);
