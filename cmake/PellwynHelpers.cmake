@@ -44,6 +44,11 @@ function(pellwyn_test_flags target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
+  if(PELLWYN_LIBFUZZER)
+    # No fuzzer runs the test files: their coverage hooks would only cost a
+    # quarter of their compile time.
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   if(CCACHE_PROGRAM)
     set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
                  ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})

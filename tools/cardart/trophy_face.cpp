@@ -77,7 +77,8 @@ void polygon(cairo_t* cr, std::initializer_list<double> xy) {
   cairo_close_path(cr);
 }
 
-void circle(cairo_t* cr, double x, double y, double r) {
+// A circle's outline added to the path as a sub-path of its own.
+void ringPath(cairo_t* cr, double x, double y, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
 }
@@ -132,7 +133,7 @@ void shapePath(cairo_t* cr, Shape shape) {
     case kMedal:
       polygon(cr, {-0.55, -1.0, -0.15, -1.0, 0.1, -0.2, -0.3, -0.2});
       polygon(cr, {0.55, -1.0, 0.15, -1.0, -0.1, -0.2, 0.3, -0.2});
-      circle(cr, 0, 0.35, 0.6);
+      ringPath(cr, 0, 0.35, 0.6);
       break;
     case kStar: starPath(cr, 0, 0.05, 1.0, 0.45, 5); break;
     case kShield:
@@ -159,7 +160,7 @@ void shapePath(cairo_t* cr, Shape shape) {
       cairo_close_path(cr);
       break;
     case kClockFace:
-      circle(cr, 0, 0.05, 0.92);
+      ringPath(cr, 0, 0.05, 0.92);
       cairo_new_sub_path(cr);
       cairo_arc_negative(cr, 0, 0.05, 0.62, 2 * M_PI, 0);
       polygon(cr, {-0.09, 0.05, -0.09, -0.5, 0.09, -0.5, 0.09, 0.05});
@@ -192,13 +193,13 @@ void shapePath(cairo_t* cr, Shape shape) {
       polygon(cr, {0, -0.95, 0.85, -0.05, 0.35, -0.05, 0.35, 0.95, -0.35, 0.95, -0.35, -0.05, -0.85, -0.05});
       break;
     case kGlobe:
-      circle(cr, 0, 0, 0.9);
+      ringPath(cr, 0, 0, 0.9);
       cairo_new_sub_path(cr);
       cairo_arc_negative(cr, 0, 0, 0.6, 2 * M_PI, 0);
-      circle(cr, 0, 0, 0.38);
+      ringPath(cr, 0, 0, 0.38);
       break;
     case kBulb:
-      circle(cr, 0, -0.3, 0.65);
+      ringPath(cr, 0, -0.3, 0.65);
       polygon(cr, {-0.32, 0.2, 0.32, 0.2, 0.3, 0.95, -0.3, 0.95});
       break;
     case kSun: starPath(cr, 0, 0, 1.0, 0.62, 12); break;

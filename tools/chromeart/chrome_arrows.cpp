@@ -6,8 +6,6 @@
 
 namespace {
 
-Box whole(const Canvas& c) { return {0, 0, static_cast<double>(c.width()), static_cast<double>(c.height())}; }
-
 // A triangle pointing left, right, up or down, centred in box, s across its
 // base.
 void triangle(Canvas& c, const Box& box, char towards, double s, Rgb colour) {

@@ -5,8 +5,6 @@
 
 namespace {
 
-Box whole(const Canvas& c) { return {0, 0, static_cast<double>(c.width()), static_cast<double>(c.height())}; }
-
 // A box or round button: a focus ring when focused, an outline, a paper face
 // with a shade along its top, and the tick or dot when on.
 void drawToggle(Canvas& c, Palette& palette, bool round, bool focused, bool on) {

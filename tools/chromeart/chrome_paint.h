@@ -27,6 +27,9 @@ struct Box {
   Box inset(double d) const { return {x + d, y + d, w - 2 * d, h - 2 * d}; }
 };
 
+// The whole canvas as a box.
+inline Box whole(const Canvas& c) { return {0, 0, static_cast<double>(c.width()), static_cast<double>(c.height())}; }
+
 // Adds a rounded rectangle to the path (radius 0: square corners).
 void roundedPath(cairo_t* cr, const Box& box, double radius);
 // Fills a rounded rectangle with one colour.

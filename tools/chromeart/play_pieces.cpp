@@ -7,8 +7,6 @@
 
 namespace {
 
-Box whole(const Canvas& c) { return {0, 0, static_cast<double>(c.width()), static_cast<double>(c.height())}; }
-
 void strokeInk(Canvas& c, Rgb ink, double width) {
   cairo_set_line_width(c.cr(), width);
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);

@@ -9,8 +9,6 @@ namespace {
 
 using K = FieldKind;
 
-std::string idText(uint16_t id) { return id == kDescNone ? "none" : std::to_string(id); }
-
 std::string descName(const Description& d) {
   return (d.type == DescType::Form ? "form " : "menu ") + std::to_string(d.id);
 }

@@ -16,6 +16,9 @@ constexpr uint16_t kDescValueCount = 216;
 constexpr uint16_t kDescSpecialFirst = 0xFFF0;
 constexpr uint16_t kDescNone = 0xFFFF;
 
+// An id as the texts write it: its number, or none.
+inline std::string idText(uint16_t id) { return id == kDescNone ? "none" : std::to_string(id); }
+
 // How a field's bytes read and print.
 enum class FieldKind : uint8_t {
   Number8,  // a plain number

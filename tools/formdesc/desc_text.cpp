@@ -200,8 +200,6 @@ void printRecord(const DescRecord& record, const std::string& indent, const Desc
   }
 }
 
-std::string idText(uint16_t id) { return id == kDescNone ? "none" : std::to_string(id); }
-
 }  // namespace
 
 bool parseDescription(const std::string& text, const DescSymbols& symbols, Description& out, std::string& error) {
