@@ -8,6 +8,8 @@
 #   the work area, a zoom larger than the screen keeps the title bar on it, and
 #   a second start brings the running window back from the task bar to the
 #   front;
+# - a window destroyed from outside closes its program as a lost display
+#   does;
 # - when the X server goes away under two running programs, each is closed as
 #   a user would close it and ends with status 1 and a word, its threads
 #   stopped, and the next start on its folder is not refused.
@@ -112,6 +114,15 @@ geometry() {
   echo "$x $y $w $h $extents"
 }
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '= '; }
+
+# A window destroyed from outside (no request to close it reaches the
+# program) is lost as a display that goes away is: the program is closed,
+# says so and ends with status 1, its threads stopped.
+launch destroyed.txt "$pellwyn" --root destroyed
+xdotool windowclose "$(window_of Pellwyn)"
+status=0; wait $p || status=$?
+[ $status = 1 ] && grep -q 'connection to the display was lost' destroyed.txt && clean destroyed.txt ||
+  fail "Pellwyn ended with $status when its window was destroyed" destroyed.txt
 
 launch pellwyn.txt "$pellwyn" --root pellwyn
 first=$p

@@ -56,9 +56,25 @@ bool windowManagerRuns(Display* display) {
 }
 
 constinit std::atomic<bool> lost{false};
+// The program's window, once made; the handler Xlib had before ours.
+constinit std::atomic<unsigned long> ownWindow{0};
+constinit XErrorHandler earlierHandler = nullptr;
 
 // Xlib's own would say so and end the process; the program ends instead.
 int onIoError(Display*) { return 0; }
+
+// A request about the program's window that fails (the window was destroyed
+// from outside) loses the window as a lost connection does: Xlib's own
+// handler would end the process with its threads running. Any other error
+// goes to the handler before ours.
+int onError(Display* display, XErrorEvent* error) {
+  const unsigned long window = ownWindow;
+  if (window != 0 && error->resourceid == window) {
+    lost = true;
+    return 0;
+  }
+  return earlierHandler != nullptr ? earlierHandler(display, error) : 0;
+}
 
 }  // namespace
 
@@ -95,6 +111,8 @@ int displayDescriptor(SDL_Window* window) {
 
 const std::atomic<bool>& displayLoss() { return lost; }
 
+void watchWindow(SDL_Window* window) { ownWindow = x11Of(window).window; }
+
 }  // namespace wince::detail
 
 void wince_note_display_loss() { wince::detail::lost = true; }
@@ -106,6 +124,11 @@ extern "C" Display* XOpenDisplay(_Xconst char* name) {
   Display* display = open != nullptr ? open(name) : nullptr;
   if (display != nullptr) {
     XSetIOErrorHandler(wince::detail::onIoError);
+    static const bool handled = [] {
+      wince::detail::earlierHandler = XSetErrorHandler(wince::detail::onError);
+      return true;
+    }();
+    (void)handled;
     XSetIOErrorExitHandler(display, wince_display_lost_exit, nullptr);
   }
   return display;

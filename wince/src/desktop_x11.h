@@ -40,4 +40,8 @@ int displayDescriptor(SDL_Window* window);
 // that meet the loss on the program's thread end there (desktop_calls.h).
 const std::atomic<bool>& displayLoss();
 
+// From now on a failed request about `window` (destroyed from outside) is a
+// loss of the display as above, where Xlib would end the process.
+void watchWindow(SDL_Window* window);
+
 }  // namespace wince::detail
