@@ -1,10 +1,11 @@
 # Run after a test program is built (cmake -P): lists its tests and writes the
 # CTest file that registers them, one CTest test a suite, so the suite's tests
 # share one start of the program (under the sanitizers a start costs about
-# 0.2 s of processor time, more than most tests). A parameterised suite's
-# tests stay one CTest test each: some of them run for a minute. COSTS gives
-# the long ones their seconds ("Suite=25|Suite2/Test.Case/param=6"), which
-# CTest takes as their cost: they start first.
+# 0.2 s of processor time, more than most tests). A parameterised suite whose
+# test COSTS names keeps its tests one CTest test each, so that its long ones
+# run beside the rest. COSTS gives the long ones their seconds
+# ("Suite=25|Suite2/Test.Case/param=6"), which CTest takes as their cost: they
+# start first.
 #   -DPROGRAM=... -DNAME=... -DOUTPUT=... -DWORKDIR=... -DTMP=... -DCOSTS=...
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}"
@@ -36,14 +37,25 @@ macro(register name filter)
                     "set_tests_properties([=[${test}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
                     "ENVIRONMENT \"PELLWYN_TEST_TMP=${TMP}\"${cost})\n")
 endmacro()
+# find_split(SUITE): split is whether COSTS names one of the suite's tests.
+macro(find_split suite)
+  set(split FALSE)
+  foreach(cost IN LISTS costs)
+    string(FIND "${cost}" "${suite}." at)
+    if(at EQUAL 0)
+      set(split TRUE)
+    endif()
+  endforeach()
+endmacro()
 foreach(line IN LISTS lines)
   string(REGEX REPLACE " *#.*" "" line "${line}")
   if(line MATCHES "^([^ ].*)\\.$")
     set(suite "${CMAKE_MATCH_1}")
-    if(NOT suite MATCHES "/")
+    find_split("${suite}")
+    if(NOT suite MATCHES "/" OR NOT split)
       register("${suite}" "${suite}.*")
     endif()
-  elseif(suite MATCHES "/" AND line MATCHES "^  (.+)$")
+  elseif(suite MATCHES "/" AND split AND line MATCHES "^  (.+)$")
     register("${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
   endif()
 endforeach()

@@ -113,6 +113,9 @@ void AuSongPlayer::tellDevice() {
   m_device->setSongState(state, m_firstVoice);
 }
 
+// Back to the first row. The pattern reader is started anew before its next
+// row, also without a song: it may still point into a song that is gone, and
+// the next song can be ticked before its own rewind (a guard catching up).
 void AuSongPlayer::rewind() {
   if (m_mixer) m_mixer->stopAllVoices();
   m_stopped = false;
@@ -122,17 +125,17 @@ void AuSongPlayer::rewind() {
     m_channels[c] = Channel{};
     m_cells[c] = AuCell{};
   }
+  m_order = 0;
+  m_row = 0;
+  m_tick = 0;
+  m_framesIntoTick = 0;
+  m_newOrder = true;
   if (!m_song || !m_song->isLoaded()) return;
   m_tickCarry = 0;
   setTempo(m_song->initialTempo);
   m_speed = m_song->initialSpeed ? m_song->initialSpeed : 6;
   for (int c = 0; c < kMaxChannels; ++c) m_channels[c].pan = m_song->channels[c].pan;
   m_globalVolume = m_song->globalVolume;
-  m_order = 0;
-  m_row = 0;
-  m_tick = 0;
-  m_framesIntoTick = 0;
-  m_newOrder = true;
 }
 
 void AuSongPlayer::setVolume(int volume) {
