@@ -322,26 +322,57 @@ wait 3600000
 def idle(args, build, work):
     """Peak memory, wake-ups and CPU time of a program left idle in a window: Pellwyn at its title under
     the new-player form, where the title song plays; at the title a returning player sees, its song
-    playing and switched off; on a dealt game's table with nothing sounding; Carrowin."""
+    playing and switched off; on a dealt game's table with nothing sounding; Carrowin. Each state runs
+    once a pass on each side: ours and, given --before-presenter, the same programs built from the code
+    before the window had its own thread."""
     section("idle in the window (Xvfb), 20 s after the program has settled")
-    for label, program, script, shows in (
-            ("pellwyn at its title under the new-player form, its song playing", "pellwyn", None, None),
-            ("pellwyn at a returning player's title, its song playing", "pellwyn", RETURNING_SCRIPT + SETTLED,
-             ["top_form=1000\n", "music=playing volume:256 muted:0"]),
-            ("pellwyn at a returning player's title, the music switched off", "pellwyn",
-             RETURNING_SCRIPT + MUSIC_OFF + SETTLED, ["top_form=1000\n", "music=playing volume:256 muted:1"]),
-            ("pellwyn on a dealt table, nothing sounding", "pellwyn", QUIET_SCRIPT, ["top_form=1010\n", "music=off"]),
-            ("carrowin-klondike", "carrowin-klondike", None, None)):
-        run = work / f"run-{len(list(work.iterdir()))}"
-        run.mkdir()
-        options = ["--root", str(run / "root")]
-        if script:
-            (run / "script.txt").write_text(script)
-            options += ["--script", "script.txt"]
-        xvfb = x_server("1024x768")
-        app = subprocess.Popen(pinned([str(build / "programs" / program)] + options, args.cpu), cwd=run,
-                               env=dict(os.environ, DISPLAY=DISPLAY), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    states = (("pellwyn at its title under the new-player form, its song playing", "pellwyn", None, None),
+              ("pellwyn at a returning player's title, its song playing", "pellwyn", RETURNING_SCRIPT + SETTLED,
+               ["top_form=1000\n", "music=playing volume:256 muted:0"]),
+              ("pellwyn at a returning player's title, the music switched off", "pellwyn",
+               RETURNING_SCRIPT + MUSIC_OFF + SETTLED, ["top_form=1000\n", "music=playing volume:256 muted:1"]),
+              ("pellwyn on a dealt table, nothing sounding", "pellwyn", QUIET_SCRIPT, ["top_form=1010\n", "music=off"]),
+              ("carrowin-klondike", "carrowin-klondike", None, None))
+    sides = program_sides(args, build)
+    figures = {(side, label): [] for side in sides for label, _, _, _ in states}
+    for _ in range(args.passes):
+        for label, program, script, shows in states:
+            for side, programs in sides.items():
+                figures[side, label].append(idle_run(args, work, f"{side}, {label}", programs / program, script,
+                                                     shows))
+    idle_report([label for label, _, _, _ in states], sides, figures)
+
+
+def idle_report(labels, sides, figures):
+    """Each state's wake-ups, CPU time and peak memory, ours against the other side, and each side's
+    wake-ups by thread."""
+    for label in labels:
+        for what, key in (("wake-ups a second", "wakes"), ("CPU ms in 20 s", "cpu"), ("peak MiB", "peak")):
+            report(f"{label}: {what}", [run[key] for run in figures["ours", label]],
+                   {side: [run[key] for run in figures[side, label]] for side in sides if side != "ours"})
+        for side in sides:
+            names = sorted({name for run in figures[side, label] for name in run["threads"]},
+                           key=lambda name: int(name.split()[1]))
+            print(f"  {side}, wake-ups a second by thread: " + ", ".join(
+                f"{name} {spread([run['threads'].get(name, 0.0) for run in figures[side, label]])}" for name in names),
+                flush=True)
+
+
+def idle_run(args, work, label, program, script, shows):
+    """One program left idle in a window for 20 s after it has settled: its peak memory (MiB), its
+    wake-ups a second in all and by thread ("thread 0" the first, the program's main thread; the others
+    in the order they started), and its CPU ms."""
+    run = work / f"run-{len(list(work.iterdir()))}"
+    run.mkdir()
+    options = ["--root", str(run / "root")]
+    if script:
+        (run / "script.txt").write_text(script)
+        options += ["--script", "script.txt"]
+    xvfb = x_server("1024x768")
+    app = subprocess.Popen(pinned([str(program)] + options, args.cpu), cwd=run,
+                           env=dict(os.environ, DISPLAY=DISPLAY), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    try:
         settle(run / "quiet.txt" if script else None, shows)
         tasks = Path(f"/proc/{app.pid}/task")
 
@@ -363,14 +394,19 @@ def idle(args, build, work):
                    if line.startswith("VmHWM"))
         gl = sum(1 for line in Path(f"/proc/{app.pid}/maps").read_text().splitlines()
                  if "libGL" in line or "dri" in line)
-        s2 = switches()
-        each = {name: (count - s1.get(name, 0)) / 20 for name, count in s2.items()}
-        print(f"{label}: peak {int(hwm) / 1024:.1f} MiB, {sum(each.values()):.1f} wake-ups a second in "
-              f"{len(each)} threads ({', '.join(f'{name} {rate:.1f}' for name, rate in sorted(each.items()))}), "
-              f"{cpu_ms() - c1:.0f} ms CPU in 20 s, GL mappings {gl}, load {load()}", flush=True)
+        s2, c2 = switches(), cpu_ms()
+    finally:
         for p in (app, xvfb):
             p.terminate()
             p.wait()
+    each = {name: (count - s1.get(name, 0)) / 20 for name, count in s2.items()}
+    in_order = sorted(each, key=lambda name: int(name.split(":")[1]))
+    threads = {f"thread {i}": each[name] for i, name in enumerate(in_order)}
+    figures = {"peak": int(hwm) / 1024, "wakes": sum(each.values()), "cpu": c2 - c1, "threads": threads}
+    print(f"{label}: peak {figures['peak']:.1f} MiB, {figures['wakes']:.1f} wake-ups a second in "
+          f"{len(each)} threads ({', '.join(f'{name} {each[name]:.1f}' for name in in_order)}), "
+          f"{figures['cpu']:.0f} ms CPU in 20 s, GL mappings {gl}, load {load()}", flush=True)
+    return figures
 
 
 def settle(dump, shows):
@@ -387,6 +423,15 @@ def settle(dump, shows):
     if any(line not in state for line in shows):
         raise SystemExit(f"the scripted run did not reach the state it measures ({shows}): {dump}\n{state}")
     time.sleep(2)
+
+
+def program_sides(args, build):
+    """The programs of each side: ours and, given --before-presenter, the code before the window had its
+    own thread."""
+    sides = {"ours": build / "programs"}
+    if args.before_presenter:
+        sides["before"] = (ROOT / args.before_presenter).resolve() / "programs"
+    return sides
 
 
 def window_input(args, build, work):
@@ -412,7 +457,7 @@ def window_input(args, build, work):
              for line in reversed((deal / "script.txt").read_text().splitlines())
              if line.split()[:1] in (["drag"], ["tap"])}
     (px, py, tx, ty), (sx, sy) = words["drag"][:4], words["tap"][:2]
-    sides = {"ours": build / "programs", "before": (ROOT / args.before_presenter).resolve() / "programs"}
+    sides = program_sides(args, build)
     figures = {(side, what): [] for side in sides for what in ("rest", "glide", "largest", "median")}
 
     def started(program, options, run, size, title):
@@ -489,8 +534,8 @@ def main():
                                           "(bench/window/build_earlier.sh DIR makes DIR/build/rel)")
     parser.add_argument("--earlier-saves", help="the carrowin_save section's other side: a Release build of earlier code "
                                                 "(bench/carrowin_save/build_earlier.sh DIR makes DIR/build/rel)")
-    parser.add_argument("--before-presenter", help="the window_input section's other side: a Release build of "
-                                                   "the code before the window had its own thread")
+    parser.add_argument("--before-presenter", help="the idle and window_input sections' other side: a Release "
+                                                   "build of the code before the window had its own thread")
     parser.add_argument("sections", nargs="*", default=["capture", "mixer", "graphics", "queue", "window", "registry",
                                                         "pellwyn_save",
                                                         "carrowin_save", "idle", "window_input"])
