@@ -22,4 +22,7 @@ export TMPDIR=$scratch
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build"
-ctest -j "$(nproc)" --output-on-failure --timeout 600
+# One test more than there are processors: the window tests spend most of
+# their time waiting on their X server and their program, and a processor
+# would otherwise idle beside them.
+ctest -j "$(($(nproc) + 1))" --output-on-failure --timeout 600

@@ -63,13 +63,14 @@ constinit XErrorHandler earlierHandler = nullptr;
 // Xlib's own would say so and end the process; the program ends instead.
 int onIoError(Display*) { return 0; }
 
-// A request about the program's window that fails (the window was destroyed
-// from outside) loses the window as a lost connection does: Xlib's own
+// A request about the program's window that fails because the window is no
+// more (destroyed from outside) loses the window as a lost connection does: Xlib's own
 // handler would end the process with its threads running. Any other error
 // goes to the handler before ours.
 int onError(Display* display, XErrorEvent* error) {
   const unsigned long window = ownWindow;
-  if (window != 0 && error->resourceid == window) {
+  const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+  if (window != 0 && gone && error->resourceid == window) {
     lost = true;
     return 0;
   }
