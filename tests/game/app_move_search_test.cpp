@@ -422,8 +422,9 @@ class MoveSearchToTheEnd : public testing::TestWithParam<SearchCase> {};
 
 // A few deals of each game (one of the two slowest); with
 // PELLWYN_SEARCH_DEALS=N set, N deals of each game and a fifth of that of each
-// set of other rules (the long run: N=50 takes some twenty minutes on three
-// cores under the sanitizers).
+// set of other rules (the long run: under the sanitizers N=50 takes about two
+// minutes of one processor for Spider and as much for Sultan, seconds for the
+// others; a build without them plays N=500 in about two minutes in all).
 TEST_P(MoveSearchToTheEnd, TheSearchAndThePenAgreeBothWaysUpToTheEnd) {
   const SearchCase& c = GetParam();
   const char* asked = std::getenv("PELLWYN_SEARCH_DEALS");
