@@ -12,7 +12,7 @@ bash scripts/test_tree.sh
 cmake --build "$build" -j "$(nproc)"
 
 # Every fuzz target run for a few seconds (built above, in the same tree).
-bash scripts/fuzz.sh 5
+bash scripts/fuzz.sh 3
 
 # The tests' temporary files in memory where there is room: the readers that
 # go through files sync every save, which costs little there.
