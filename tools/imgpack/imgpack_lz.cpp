@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "base/byte_order.h"
+
 namespace imgpack {
 namespace {
 
 constexpr size_t kHashBits = 15;
 constexpr int kChainLimit = 48;
 constexpr size_t kMaxAbsolute = 0xFFFF;
-
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  out[at] = static_cast<uint8_t>(v >> 24);
-  out[at + 1] = static_cast<uint8_t>(v >> 16);
-  out[at + 2] = static_cast<uint8_t>(v >> 8);
-  out[at + 3] = static_cast<uint8_t>(v);
-}
 
 struct Match {
   size_t length = 0;
@@ -55,10 +50,10 @@ class Encoder {
   std::vector<uint8_t> stream() const {
     std::vector<uint8_t> out(28 + ops_.size() + offsets_.size() + literals_.size(), 0);
     out[1] = 28;
-    put32(out, 8, static_cast<uint32_t>(size_));
-    put32(out, 12, static_cast<uint32_t>(ops_.size()));
-    put32(out, 16, static_cast<uint32_t>(offsets_.size()));
-    put32(out, 20, static_cast<uint32_t>(literals_.size()));
+    base::storeBE32(out.data() + 8, static_cast<uint32_t>(size_));
+    base::storeBE32(out.data() + 12, static_cast<uint32_t>(ops_.size()));
+    base::storeBE32(out.data() + 16, static_cast<uint32_t>(offsets_.size()));
+    base::storeBE32(out.data() + 20, static_cast<uint32_t>(literals_.size()));
     auto at = std::copy(ops_.begin(), ops_.end(), out.begin() + 28);
     at = std::copy(offsets_.begin(), offsets_.end(), at);
     std::copy(literals_.begin(), literals_.end(), at);

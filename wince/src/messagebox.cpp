@@ -135,7 +135,7 @@ int buttonAt(const Box& box, HWND hwnd, POINT pt) {
   return -1;
 }
 
-void paint(HWND hwnd, const Box& box) {
+void paintMessageBox(HWND hwnd, const Box& box) {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
   RECT rc;
@@ -197,7 +197,7 @@ LRESULT CALLBACK boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!box) return DefWindowProc(hwnd, msg, wParam, lParam);
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (msg) {
-    case WM_PAINT: paint(hwnd, *box); return 0;
+    case WM_PAINT: paintMessageBox(hwnd, *box); return 0;
     case WM_KEYDOWN: onKey(hwnd, *box, static_cast<UINT>(wParam)); return 0;
     case WM_LBUTTONDOWN:
       box->pressed = buttonAt(*box, hwnd, pt);
