@@ -77,6 +77,36 @@ OwnServer startServer() {
   _exit(test_display_lock_users(server.display) != 0 ? 5 : 0);
 }
 
+// In a process of its own: a request about a window that is no more (a
+// window destroyed from outside, or its frame) is the display's loss once
+// the program has made its window, and the process goes on; before that it
+// is an error as any other, which Xlib's own handler ends the process for.
+pid_t serverToEnd = -1;
+[[noreturn]] void askAboutAWindowThatIsNoMore(bool windowMade) {
+  const OwnServer server = startServer();
+  if (server.display == nullptr) _exit(2);
+  serverToEnd = server.pid;
+  std::atexit([] { kill(serverToEnd, SIGKILL); });  // Xlib's handler ends the process through exit()
+  if (windowMade) wince::detail::watchWindows();
+  const Window root = DefaultRootWindow(server.display);
+  const Window gone = XCreateSimpleWindow(server.display, root, 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(server.display, gone);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(server.display, gone, root, 0, 0, &x, &y, &child);
+  XSync(server.display, False);
+  const bool lost = wince::detail::displayLoss().load();
+  kill(server.pid, SIGKILL);
+  _exit(lost ? 0 : 3);
+}
+
+TEST(DisplayLoss, ARequestAboutAWindowThatIsNoMoreLosesTheDisplayOnceTheWindowIsMade) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(askAboutAWindowThatIsNoMore(true), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(askAboutAWindowThatIsNoMore(false), testing::ExitedWithCode(1), "BadWindow");
+}
+
 TEST(DisplayLoss, ACallThatMeetsTheLossGoesNoFurther) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -175,7 +175,7 @@ class SdlBackend : public Backend {
     window_ = SDL_CreateWindow(look.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, s.width, s.height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return failed(error);
-    watchWindow(window_);
+    watchWindows();
     place();
     setIcon(look);
     SDL_ShowWindow(window_);

@@ -56,21 +56,23 @@ bool windowManagerRuns(Display* display) {
 }
 
 constinit std::atomic<bool> lost{false};
-// The program's window, once made; the handler Xlib had before ours.
-constinit std::atomic<unsigned long> ownWindow{0};
+// Whether the program has made its window; the handler Xlib had before ours.
+constinit std::atomic<bool> windowMade{false};
 constinit XErrorHandler earlierHandler = nullptr;
 
 // Xlib's own would say so and end the process; the program ends instead.
 int onIoError(Display*) { return 0; }
 
-// A request about the program's window that fails because the window is no
-// more (destroyed from outside) loses the window as a lost connection does: Xlib's own
-// handler would end the process with its threads running. Any other error
-// goes to the handler before ours.
+// A request that fails because a window is no more, once the program has its
+// window, loses the window as a lost connection does: the window was
+// destroyed from outside, and the first request to fail may be about it or
+// about the frame the window manager put around it. Xlib's own handler would
+// end the process with its threads running. Any other error goes to the
+// handler before ours (where SDL expects an error, its own handler stands
+// before ours for that call).
 int onError(Display* display, XErrorEvent* error) {
-  const unsigned long window = ownWindow;
   const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (window != 0 && gone && error->resourceid == window) {
+  if (windowMade && gone) {
     lost = true;
     return 0;
   }
@@ -112,7 +114,7 @@ int displayDescriptor(SDL_Window* window) {
 
 const std::atomic<bool>& displayLoss() { return lost; }
 
-void watchWindow(SDL_Window* window) { ownWindow = x11Of(window).window; }
+void watchWindows() { windowMade = true; }
 
 }  // namespace wince::detail
 

@@ -40,8 +40,9 @@ int displayDescriptor(SDL_Window* window);
 // that meet the loss on the program's thread end there (desktop_calls.h).
 const std::atomic<bool>& displayLoss();
 
-// From now on a failed request about `window` (destroyed from outside) is a
-// loss of the display as above, where Xlib would end the process.
-void watchWindow(SDL_Window* window);
+// From now on a request that fails because a window is no more (the
+// program's window destroyed from outside, or its frame) is a loss of the
+// display as above, where Xlib would end the process.
+void watchWindows();
 
 }  // namespace wince::detail
